@@ -1,0 +1,104 @@
+#include "commandline.h"
+
+#include <QCoreApplication>
+
+namespace quorv::app {
+
+const Subcommand *SubcommandRegistry::match(const QStringList &positional) const
+{
+    const Subcommand *best = nullptr;
+    for (const Subcommand &command : m_commands) {
+        if (positional.size() < command.words.size() || positional.mid(0, command.words.size()) != command.words)
+            continue;
+        if (!best || command.words.size() > best->words.size())
+            best = &command;
+    }
+    return best;
+}
+
+CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandRegistry &registry)
+{
+    CommandLine result;
+    QStringList positional;
+    QList<QPair<QString, QString>> options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            result.help = true;
+        } else if (argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
+            result.version = true;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            const qsizetype eq = argument.indexOf(QLatin1Char('='));
+            QString name = eq < 0 ? argument : argument.left(eq);
+            QString value;
+            if (eq >= 0) {
+                value = argument.mid(eq + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments.at(++i);
+            } else {
+                result.error = QStringLiteral("The option %1 needs a value.").arg(name);
+                return result;
+            }
+            options.append({name, value});
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            result.error = QStringLiteral("Unknown option %1.").arg(argument);
+            return result;
+        } else {
+            positional << argument;
+        }
+    }
+    if (result.help || result.version)
+        return result;
+
+    if (!positional.isEmpty()) {
+        result.command = registry.match(positional);
+        if (!result.command) {
+            result.error = QStringLiteral("Unknown command \"%1\".").arg(positional.join(QLatin1Char(' ')));
+            return result;
+        }
+        result.arguments = positional.mid(result.command->words.size());
+        if (result.arguments.size() < result.command->minArguments
+            || result.arguments.size() > result.command->maxArguments) {
+            result.error = QStringLiteral("Usage: quorv %1").arg(result.command->synopsis);
+            return result;
+        }
+    }
+    for (const auto &[name, value] : options) {
+        if (name == QLatin1String("--database")) {
+            result.database = value;
+        } else if (result.command && result.command->valueOptions.contains(name)) {
+            result.options.insert(name, value);
+        } else {
+            result.error = QStringLiteral("Unknown option %1.").arg(name);
+            return result;
+        }
+    }
+    return result;
+}
+
+QString helpText(const SubcommandRegistry &registry)
+{
+    QString text = QStringLiteral(
+        "Usage: quorv [--database PATH|postgresql://...] [COMMAND]\n"
+        "\n"
+        "Plans meetings and keeps their minutes. Without a command, the window opens.\n"
+        "\n"
+        "Options:\n"
+        "  --database PATH|URL  the SQLite file or PostgreSQL server to use\n"
+        "                       (default: $QUORV_DATABASE, else DB/Quorv.db beside the program\n"
+        "                       when that folder is writable, else the user's data folder)\n"
+        "  -h, --help           show this help\n"
+        "  -v, --version        show the version\n"
+        "\n"
+        "Commands (never open a window):\n");
+    int width = 0;
+    for (const Subcommand &command : registry.all())
+        width = std::max(width, int(command.synopsis.size()));
+    for (const Subcommand &command : registry.all())
+        text += QStringLiteral("  %1  %2\n").arg(command.synopsis, -width).arg(command.summary);
+    text += QStringLiteral("\nA PostgreSQL URL has the form postgresql://user@host:port/dbname; the password comes\n"
+                           "from the URL, PGPASSWORD or ~/.pgpass.\n");
+    return text;
+}
+
+} // namespace quorv::app

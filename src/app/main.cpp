@@ -1,0 +1,70 @@
+#include "commandline.h"
+#include "databasecommands.h"
+#include "db/databaselocation.h"
+#include "tmain.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace quorv;
+
+namespace {
+
+app::SubcommandRegistry subcommands()
+{
+    app::SubcommandRegistry registry;
+    app::addDatabaseCommands(registry);
+    return registry;
+}
+
+void describeProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quorv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORV_VERSION));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const app::SubcommandRegistry registry = subcommands();
+    const app::CommandLine commandLine = app::CommandLine::parse(arguments, registry);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!commandLine.error.isEmpty()) {
+        err << commandLine.error << Qt::endl << "Run quorv --help for the commands and options." << Qt::endl;
+        return 2;
+    }
+    if (commandLine.help) {
+        out << app::helpText(registry);
+        return 0;
+    }
+    if (commandLine.version) {
+        out << "Quorv " << QUORV_VERSION << Qt::endl;
+        return 0;
+    }
+
+    if (commandLine.command) {
+        // A subcommand runs without a window and never hands over to a running instance.
+        QCoreApplication application(argc, argv);
+        describeProgram();
+        const QString database = db::chooseDatabase(commandLine.database, qEnvironmentVariable("QUORV_DATABASE"),
+                                                    QCoreApplication::applicationDirPath());
+        const app::SubcommandCall call{database, commandLine.arguments, commandLine.options, out, err};
+        return commandLine.command->run(call);
+    }
+
+    QApplication application(argc, argv);
+    describeProgram();
+    const QString database = db::chooseDatabase(commandLine.database, qEnvironmentVariable("QUORV_DATABASE"),
+                                                QCoreApplication::applicationDirPath());
+    app::Tmain window(database);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,142 @@
+#include "meetingqueries.h"
+
+#include "meetingschema.h"
+
+namespace quorv::db {
+
+using data::Dataset;
+using data::FieldDef;
+using data::FieldDefs;
+using data::FieldType;
+
+namespace {
+
+FieldDefs columnsOf(const QString &table)
+{
+    return meetingTable(table).columns;
+}
+
+// Meeting columns by position: MEET_DATE..MEET_PRIORITY are 1..8, ACTUAL_FINISH..TASK_STATUS_FIELD 9..29.
+FieldDefs meetingColumns(int from, int to)
+{
+    return columnsOf(QStringLiteral("MEETING")).mid(from, to - from + 1);
+}
+
+FieldDef readOnly(FieldDef field)
+{
+    field.readOnly = true;
+    return field;
+}
+
+} // namespace
+
+FieldDefs reportQueryFields()
+{
+    FieldDefs fields;
+    const FieldDefs assignment = columnsOf(QStringLiteral("ASSIGNMENT"));
+    for (const FieldDef &column : assignment) {
+        FieldDef field = column;
+        if (field.name == QLatin1String("ID") || field.name == QLatin1String("FIO"))
+            field.name = QStringLiteral("a.") + field.name;
+        fields << readOnly(field);
+    }
+    fields << readOnly(FieldDef::text(QStringLiteral("p.FIO"))) << FieldDef::counter(QStringLiteral("m.ID"));
+    for (const FieldDef &column : meetingColumns(1, 8))
+        fields << readOnly(column);
+    fields << FieldDef::counter(QStringLiteral("K")) << FieldDef::counter(QStringLiteral("AssignmentID"))
+           << readOnly(FieldDef::text(QStringLiteral("DN")));
+    for (const FieldDef &column : meetingColumns(9, 29))
+        fields << readOnly(column);
+    return fields;
+}
+
+QString reportQuerySql()
+{
+    QStringList select;
+    for (const FieldDef &column : columnsOf(QStringLiteral("ASSIGNMENT"))) {
+        const bool clashes = column.name == QLatin1String("ID") || column.name == QLatin1String("FIO");
+        select << (clashes ? QStringLiteral("a.%1 AS \"a.%1\"") : QStringLiteral("a.%1")).arg(column.name);
+    }
+    select << QStringLiteral("p.FIO AS \"p.FIO\"") << QStringLiteral("m.ID AS \"m.ID\"");
+    for (const FieldDef &column : meetingColumns(1, 8))
+        select << QStringLiteral("m.") + column.name;
+    select << QStringLiteral("a.ID AS \"K\"") << QStringLiteral("a.ID AS \"AssignmentID\"")
+           << QStringLiteral("CASE WHEN a.DONE = 0 THEN 'N' WHEN a.DONE = 1 THEN 'Y' END AS \"DN\"");
+    for (const FieldDef &column : meetingColumns(9, 29))
+        select << QStringLiteral("m.") + column.name;
+    return QStringLiteral("SELECT %1\nFROM ASSIGNMENT a, PARTICIPANT p, MEETING m\n"
+                          "WHERE a.PARTICIPANT_ID = p.ID AND a.MEETING_ID = m.ID")
+        .arg(select.join(QStringLiteral(", ")));
+}
+
+MeetingQueries::MeetingQueries(data::Connection &connection, QObject *parent) : QObject(parent)
+{
+    auto add = [&](const char *name, const QString &sql, const FieldDefs &fields) {
+        auto *query = new Dataset(connection, this);
+        query->setObjectName(QLatin1String(name));
+        query->setSql(sql);
+        query->setFieldDefs(fields);
+        m_all << query;
+        return query;
+    };
+    const FieldDef distinctName = FieldDef::text(QStringLiteral("FIO"));
+    DsetMeetings = add("DsetMeetings", QStringLiteral("SELECT * FROM MEETING"), columnsOf(QStringLiteral("MEETING")));
+    adressList = add("adressList", QStringLiteral("SELECT DISTINCT A.MEET_ADRESS FROM MEETING A"),
+                     {readOnly(FieldDef::text(QStringLiteral("MEET_ADRESS")))});
+    dsetParticipants = add("dsetParticipants", QStringLiteral("SELECT * FROM PARTICIPANT WHERE MEETING_ID = :MID"),
+                           columnsOf(QStringLiteral("PARTICIPANT")));
+    dsetParticipantList = add("dsetParticipantList", QStringLiteral("SELECT DISTINCT A.FIO FROM PARTICIPANT A"),
+                              {readOnly(distinctName)});
+    JobList = add("JobList", QStringLiteral("SELECT DISTINCT A.JOB_TITLE FROM PARTICIPANT A"),
+                  {readOnly(FieldDef::text(QStringLiteral("JOB_TITLE")))});
+    dsetAssignments = add("dsetAssignments", QStringLiteral("SELECT * FROM ASSIGNMENT WHERE MEETING_ID = :MID"),
+                          columnsOf(QStringLiteral("ASSIGNMENT")));
+    dsetCompanyList = add("dsetCompanyList", QStringLiteral("SELECT DISTINCT A.COMPANY FROM PARTICIPANT A"),
+                          {readOnly(FieldDef::text(QStringLiteral("COMPANY")))});
+    dsetParticipantFIO = add("dsetParticipantFIO",
+                             QStringLiteral("SELECT FIO FROM PARTICIPANT WHERE MEETING_ID = :MID AND ID = :AID"),
+                             {readOnly(distinctName)});
+    dsetRepAssignments = add("dsetRepAssignments", reportQuerySql(), reportQueryFields());
+    dsetResources = add("dsetResources", QStringLiteral("SELECT * FROM RESOURCES"), columnsOf(QStringLiteral("RESOURCES")));
+    dsetAttachment = add("dsetAttachment", QStringLiteral("SELECT * FROM ATTACHMENT WHERE MEETING_ID = :MID"),
+                         columnsOf(QStringLiteral("ATTACHMENT")));
+
+    // Before the first meeting is chosen the detail lists show the meeting whose ID is 1.
+    for (Dataset *query : {dsetParticipants, dsetAssignments, dsetParticipantFIO, dsetAttachment})
+        query->setParameter(0, QStringLiteral("1"));
+}
+
+QList<Dataset *> MeetingQueries::all() const
+{
+    return m_all;
+}
+
+Dataset *MeetingQueries::byName(const QString &name) const
+{
+    for (Dataset *query : m_all)
+        if (query->objectName() == name)
+            return query;
+    return nullptr;
+}
+
+bool MeetingQueries::openAtStartup(QString *error)
+{
+    QList<Dataset *> order = {adressList, dsetParticipants, dsetParticipantList, dsetCompanyList, JobList};
+    order += m_all;
+    for (Dataset *query : order) {
+        if (!query->open()) {
+            *error = QStringLiteral("%1: %2").arg(query->objectName(), query->lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MeetingQueries::reopenForMeeting(Dataset *query, const QVariant &meetingId)
+{
+    query->close();
+    query->setParameter(0, meetingId.isNull() ? QVariant() : QVariant(meetingId.toInt()));
+    return query->open();
+}
+
+} // namespace quorv::db

@@ -1,0 +1,147 @@
+#include "schemaversion.h"
+
+#include "meetingschema.h"
+
+#include <functional>
+
+namespace quorv::db {
+
+namespace {
+
+using data::Connection;
+
+struct MigrationStep
+{
+    int version; // the version the database has after the step
+    std::function<bool(Connection &)> apply;
+};
+
+bool createVersionOne(Connection &connection)
+{
+    for (const QString &statement : createStatements(connection.engine()))
+        if (!connection.exec(statement))
+            return false;
+    return connection.exec(QStringLiteral("CREATE TABLE %1 (VERSION integer NOT NULL)").arg(QLatin1String(schemaVersionTable)))
+           && connection.exec(QStringLiteral("INSERT INTO %1 (VERSION) VALUES (0)").arg(QLatin1String(schemaVersionTable)));
+}
+
+// Later changes of the schema add a step here; a step never changes what an earlier one made
+// other than by moving it forward.
+const QList<MigrationStep> &migrationSteps()
+{
+    static const QList<MigrationStep> steps = {
+        {1, createVersionOne},
+    };
+    return steps;
+}
+
+bool containsTable(const QStringList &tables, const QString &name)
+{
+    return tables.contains(name, Qt::CaseInsensitive);
+}
+
+QString shown(const Connection &connection)
+{
+    return connection.target().displayName();
+}
+
+} // namespace
+
+SchemaState inspectSchema(Connection &connection)
+{
+    SchemaState state;
+    const QStringList tables = connection.tables();
+    if (tables.isEmpty()) {
+        state.kind = SchemaState::Kind::Empty;
+        return state;
+    }
+    if (!containsTable(tables, QLatin1String(schemaVersionTable))) {
+        state.kind = SchemaState::Kind::Foreign;
+        state.foreignTables = tables;
+        return state;
+    }
+    const QVariant version = connection.scalar(QStringLiteral("SELECT VERSION FROM %1").arg(QLatin1String(schemaVersionTable)));
+    if (!version.isValid()) {
+        state.error = connection.lastError().isEmpty() ? QStringLiteral("the schema version is missing") : connection.lastError();
+        return state;
+    }
+    state.kind = SchemaState::Kind::Quorv;
+    state.version = version.toInt();
+    for (const QString &table : tables) {
+        bool ours = table.compare(QLatin1String(schemaVersionTable), Qt::CaseInsensitive) == 0;
+        for (const TableDef &def : meetingTables())
+            ours = ours || table.compare(def.name, Qt::CaseInsensitive) == 0;
+        if (!ours)
+            state.foreignTables << table;
+    }
+    return state;
+}
+
+bool ensureSchema(Connection &connection, QString *error)
+{
+    const SchemaState state = inspectSchema(connection);
+    switch (state.kind) {
+    case SchemaState::Kind::Unreadable:
+        *error = QStringLiteral("Cannot read the schema of the database %1: %2").arg(shown(connection), state.error);
+        return false;
+    case SchemaState::Kind::Foreign:
+        *error = QStringLiteral("The database %1 is not a Quorv database: it holds other tables (%2). "
+                                "Quorv leaves it untouched.")
+                     .arg(shown(connection), state.foreignTables.join(QLatin1String(", ")));
+        return false;
+    case SchemaState::Kind::Quorv:
+        if (state.version > currentSchemaVersion) {
+            *error = QStringLiteral("The database %1 has schema version %2, newer than this Quorv knows (%3). "
+                                    "Use a newer Quorv; the database is left as it is.")
+                         .arg(shown(connection))
+                         .arg(state.version)
+                         .arg(currentSchemaVersion);
+            return false;
+        }
+        if (state.version == currentSchemaVersion)
+            return true;
+        break;
+    case SchemaState::Kind::Empty:
+        break;
+    }
+
+    data::Transaction transaction(connection);
+    if (!transaction.isActive()) {
+        *error = QStringLiteral("Cannot change the database %1: %2").arg(shown(connection), connection.lastError());
+        return false;
+    }
+    for (const MigrationStep &step : migrationSteps()) {
+        if (step.version <= state.version)
+            continue;
+        if (!step.apply(connection)
+            || !connection.exec(QStringLiteral("UPDATE %1 SET VERSION = ?").arg(QLatin1String(schemaVersionTable)),
+                                {step.version})) {
+            *error = QStringLiteral("Cannot bring the database %1 to schema version %2: %3")
+                         .arg(shown(connection))
+                         .arg(step.version)
+                         .arg(connection.lastError());
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        *error = QStringLiteral("Cannot change the database %1: %2").arg(shown(connection), connection.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool openMeetingDatabase(Connection &connection, const data::ConnectionTarget &target, Connection::OpenMode mode,
+                         QString *error)
+{
+    if (!connection.open(target, mode)) {
+        *error = connection.lastError();
+        return false;
+    }
+    if (!ensureSchema(connection, error)) {
+        connection.close();
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorv::db

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "connectiontarget.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+struct sqlite3;
+
+namespace quorv::data {
+
+// One read-write connection to an SQLite file (WAL journal, foreign keys on) or a PostgreSQL server.
+// Opening never changes a file it refuses: a missing, foreign, damaged, read-only or locked file
+// gives a message that names it.
+class Connection
+{
+public:
+    enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool open(const ConnectionTarget &target, OpenMode mode = OpenMode::ExistingOnly);
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+
+    Engine engine() const { return m_target.engine; }
+    const ConnectionTarget &target() const { return m_target; }
+    QSqlDatabase database() const { return m_db; }
+    // The SQLite handle, for reading large results without the per-value cost of QSqlQuery.
+    sqlite3 *sqliteHandle() const;
+    QString lastError() const { return m_lastError; }
+
+    // How long SQLite waits for another program's lock before it gives up.
+    void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
+
+    // Runs one statement with positional parameters; false with lastError() on failure.
+    bool exec(const QString &sql, const QVariantList &parameters = {});
+    // The first column of the first row, or an invalid value (with lastError()) on failure.
+    QVariant scalar(const QString &sql, const QVariantList &parameters = {});
+    // User tables, without the engine's own.
+    QStringList tables() const;
+
+    // Nested transactions: the outermost is BEGIN/COMMIT, inner ones are savepoints, so a failed
+    // statement inside a long import can be undone without losing the import's own transaction.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+    int transactionDepth() const { return m_transactionDepth; }
+
+    // "FOREIGN KEY constraint failed", "violates foreign key constraint …": the row names a missing row.
+    static bool isForeignKeyViolation(const QSqlError &error);
+
+private:
+    bool openSqlite(OpenMode mode);
+    bool openPostgreSql();
+    bool fail(const QString &message);
+
+    ConnectionTarget m_target;
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_lastError;
+    int m_busyTimeout = 5000;
+    int m_transactionDepth = 0;
+};
+
+// Commits on commit(), rolls back when it goes out of scope without one.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection) : m_connection(connection), m_active(connection.beginTransaction()) {}
+    ~Transaction()
+    {
+        if (m_active)
+            m_connection.rollbackTransaction();
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_connection.commitTransaction();
+    }
+
+private:
+    Connection &m_connection;
+    bool m_active;
+};
+
+QString describe(const QSqlError &error);
+
+} // namespace quorv::data

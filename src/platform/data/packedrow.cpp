@@ -1,0 +1,215 @@
+#include "packedrow.h"
+
+#include <QDateTime>
+
+#include <cstring>
+#include <limits>
+
+namespace quorv::data {
+
+namespace {
+
+enum Tag : char { Null = 0, Int32 = 1, Int64 = 2, Float = 3, Text = 4, Blob = 5 };
+
+quint64 readSize(const char *&p)
+{
+    quint64 size = 0;
+    int shift = 0;
+    for (;;) {
+        const auto byte = static_cast<unsigned char>(*p++);
+        size |= quint64(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            return size;
+        shift += 7;
+    }
+}
+
+// Steps over values up to index; returns the position of the value's tag.
+const char *seek(const QByteArray &row, int index)
+{
+    const char *p = row.constData();
+    const char *end = p + row.size();
+    for (int i = 0; i < index && p < end; ++i) {
+        switch (*p++) {
+        case Int32: p += 4; break;
+        case Int64:
+        case Float: p += 8; break;
+        case Text:
+        case Blob: {
+            const quint64 size = readSize(p);
+            p += size;
+            break;
+        }
+        default: break;
+        }
+    }
+    return p < end ? p : nullptr;
+}
+
+template<typename T>
+T readFixed(const char *p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+} // namespace
+
+void PackedRowWriter::addSize(quint64 size)
+{
+    while (size >= 0x80) {
+        m_buffer.append(char((size & 0x7f) | 0x80));
+        size >>= 7;
+    }
+    m_buffer.append(char(size));
+}
+
+void PackedRowWriter::addNull()
+{
+    m_buffer.append(Null);
+}
+
+void PackedRowWriter::addInteger(qint64 value)
+{
+    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+        const auto narrow = qint32(value);
+        m_buffer.append(Int32);
+        m_buffer.append(reinterpret_cast<const char *>(&narrow), sizeof narrow);
+    } else {
+        m_buffer.append(Int64);
+        m_buffer.append(reinterpret_cast<const char *>(&value), sizeof value);
+    }
+}
+
+void PackedRowWriter::addFloat(double value)
+{
+    m_buffer.append(Float);
+    m_buffer.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void PackedRowWriter::addText(const char *utf8, qsizetype size)
+{
+    m_buffer.append(Text);
+    addSize(quint64(size));
+    m_buffer.append(utf8, size);
+}
+
+void PackedRowWriter::addText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    addText(utf8.constData(), utf8.size());
+}
+
+void PackedRowWriter::addBlob(const char *bytes, qsizetype size)
+{
+    m_buffer.append(Blob);
+    addSize(quint64(size));
+    m_buffer.append(bytes, size);
+}
+
+void PackedRowWriter::addVariant(const QVariant &value)
+{
+    if (value.isNull()) {
+        addNull();
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        addInteger(value.toLongLong());
+        break;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        addInteger(qint64(value.toULongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        addFloat(value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        addBlob(bytes.constData(), bytes.size());
+        break;
+    }
+    case QMetaType::QDateTime:
+        addText(dateTimeToStorage(value.toDateTime()));
+        break;
+    case QMetaType::QDate:
+        addText(dateTimeToStorage(value.toDate().startOfDay()));
+        break;
+    default:
+        addText(value.toString());
+        break;
+    }
+}
+
+QVariant unpackRaw(const QByteArray &row, int index)
+{
+    const char *p = seek(row, index);
+    if (!p)
+        return {};
+    switch (*p++) {
+    case Int32: return qlonglong(readFixed<qint32>(p));
+    case Int64: return qlonglong(readFixed<qint64>(p));
+    case Float: return readFixed<double>(p);
+    case Text: {
+        const quint64 size = readSize(p);
+        return QString::fromUtf8(p, qsizetype(size));
+    }
+    case Blob: {
+        const quint64 size = readSize(p);
+        return QByteArray(p, qsizetype(size));
+    }
+    default: return {};
+    }
+}
+
+QVariant unpackValue(const QByteArray &row, int index, FieldType type)
+{
+    QVariant raw = unpackRaw(row, index);
+    if (raw.isNull())
+        return raw;
+    switch (type) {
+    case FieldType::Counter:
+    case FieldType::Integer:
+        if (raw.typeId() == QMetaType::LongLong) {
+            const qlonglong number = raw.toLongLong();
+            if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+                return int(number);
+        }
+        return raw;
+    case FieldType::Float:
+        return raw.typeId() == QMetaType::QString ? raw : QVariant(raw.toDouble());
+    case FieldType::Text:
+    case FieldType::Memo:
+        return raw.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(raw.toByteArray()))
+                                                     : QVariant(raw.toString());
+    case FieldType::DateTime: {
+        if (raw.typeId() != QMetaType::QString)
+            return raw;
+        const QDateTime when = dateTimeFromStorage(raw.toString());
+        return when.isValid() ? QVariant(when) : raw;
+    }
+    case FieldType::Blob:
+        return raw.toByteArray();
+    case FieldType::Variant:
+        return raw;
+    }
+    return raw;
+}
+
+QByteArray packValues(const QVariantList &values)
+{
+    PackedRowWriter writer;
+    for (const QVariant &value : values)
+        writer.addVariant(value);
+    return writer.row();
+}
+
+} // namespace quorv::data

@@ -1,0 +1,120 @@
+#include "tablewriter.h"
+
+#include "connection.h"
+#include "resultloader.h"
+
+#include <QSqlError>
+
+namespace quorv::data {
+
+TableWriter::TableWriter(Connection &connection, const QString &table, const FieldDefs &fields, int keyField)
+    : m_connection(connection), m_table(table), m_fields(fields), m_keyField(keyField)
+{
+}
+
+QSqlQuery *TableWriter::statement(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery query(m_connection.database());
+        if (!query.prepare(sql)) {
+            m_lastError = describe(query.lastError());
+            return nullptr;
+        }
+        it = m_statements.insert(sql, query);
+    }
+    return &it.value();
+}
+
+bool TableWriter::run(QSqlQuery *query, const QVariantList &parameters)
+{
+    m_foreignKey = false;
+    if (!query)
+        return false;
+    for (int i = 0; i < parameters.size(); ++i)
+        query->bindValue(i, toStorage(parameters.at(i)));
+    if (query->exec())
+        return true;
+    m_lastError = describe(query->lastError());
+    m_foreignKey = Connection::isForeignKeyViolation(query->lastError());
+    return false;
+}
+
+TableWriter::Outcome TableWriter::insert(const QVariantList &values, const QBitArray &modified, QVariant *key)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList parameters;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!modified.testBit(i) || values.at(i).isNull())
+            continue;
+        columns << m_fields.at(i).name;
+        marks << QStringLiteral("?");
+        parameters << values.at(i);
+    }
+    const QString keyName = m_fields.at(m_keyField).name;
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_table, keyName)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                  .arg(m_table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")), keyName);
+    QSqlQuery *query = statement(sql);
+    if (!run(query, parameters))
+        return Outcome::Failed;
+    *key = query->next() ? query->value(0) : QVariant();
+    query->finish();
+    return Outcome::Done;
+}
+
+TableWriter::Outcome TableWriter::update(const QVariantList &original, const QVariantList &values,
+                                         const QBitArray &modified)
+{
+    const bool sqlite = m_connection.engine() == Engine::Sqlite;
+    const QString sameAs = sqlite ? QStringLiteral("%1 IS ?") : QStringLiteral("%1 IS NOT DISTINCT FROM ?");
+    QStringList assignments;
+    QStringList conditions;
+    QVariantList parameters;
+    QVariantList checks;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (modified.testBit(i)) {
+            assignments << m_fields.at(i).name + QStringLiteral(" = ?");
+            parameters << values.at(i);
+        }
+    }
+    conditions << m_fields.at(m_keyField).name + QStringLiteral(" = ?");
+    checks << original.at(m_keyField);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (i == m_keyField)
+            continue;
+        conditions << sameAs.arg(m_fields.at(i).name);
+        checks << original.at(i);
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(m_table, assignments.join(QLatin1String(", ")), conditions.join(QLatin1String(" AND ")));
+    QSqlQuery *query = statement(sql);
+    if (!run(query, parameters + checks))
+        return Outcome::Failed;
+    const int affected = query->numRowsAffected();
+    query->finish();
+    if (affected == 1)
+        return Outcome::Done;
+    return rowExists(original.at(m_keyField)) ? Outcome::Changed : Outcome::Deleted;
+}
+
+TableWriter::Outcome TableWriter::remove(const QVariant &key)
+{
+    QSqlQuery *query = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_fields.at(m_keyField).name));
+    if (!run(query, {key}))
+        return Outcome::Failed;
+    const int affected = query->numRowsAffected();
+    query->finish();
+    return affected == 1 ? Outcome::Done : Outcome::Deleted;
+}
+
+bool TableWriter::rowExists(const QVariant &key)
+{
+    return m_connection
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_fields.at(m_keyField).name), {key})
+        .isValid();
+}
+
+} // namespace quorv::data
