@@ -113,7 +113,10 @@ bool Dataset::loadRows()
     m_table.clear();
     m_keyField = -1;
     if (!m_text.updatableTable.isEmpty()) {
-        const QSqlIndex primary = m_connection.database().primaryIndex(m_text.updatableTable);
+        // PostgreSQL folds unquoted names to lower case; its driver looks the name up as given.
+        QSqlIndex primary = m_connection.database().primaryIndex(m_text.updatableTable);
+        if (primary.isEmpty())
+            primary = m_connection.database().primaryIndex(m_text.updatableTable.toLower());
         if (primary.count() == 1) {
             m_keyField = fieldIndex(primary.fieldName(0));
             if (m_keyField >= 0) {
@@ -434,8 +437,9 @@ bool Dataset::deleteRow(int row)
     Q_EMIT rowAboutToBeRemoved(row);
     m_rows.removeAt(row);
     Q_EMIT rowRemoved(row);
-    m_current = -1;
-    moveTo(m_rows.isEmpty() ? -1 : std::min(row, int(m_rows.size()) - 1));
+    // The same index may now hold another record, so the change is announced in any case.
+    m_current = m_rows.isEmpty() ? -1 : std::min(row, int(m_rows.size()) - 1);
+    Q_EMIT currentRowChanged(m_current);
     Q_EMIT afterDelete();
     return true;
 }
