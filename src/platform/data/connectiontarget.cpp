@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QUrl>
+#include <QStringList>
 #include <QUrlQuery>
 
 namespace quorv::data {
@@ -93,24 +94,30 @@ QString ConnectionTarget::toString() const
 {
     if (engine == Engine::Sqlite)
         return filePath;
-    QUrl url;
-    url.setScheme(QStringLiteral("postgresql"));
-    QUrlQuery query;
-    if (host.startsWith(QLatin1Char('/')))
-        query.addQueryItem(QStringLiteral("host"), host);
-    else
-        url.setHost(host);
+    auto encoded = [](const QString &part) { return QString::fromLatin1(QUrl::toPercentEncoding(part)); };
+    QString text = QStringLiteral("postgresql://");
+    if (!userName.isEmpty()) {
+        text += encoded(userName);
+        if (!password.isEmpty())
+            text += QLatin1Char(':') + encoded(password);
+        text += QLatin1Char('@');
+    }
+    const bool socketFolder = host.startsWith(QLatin1Char('/'));
+    if (!socketFolder)
+        text += host;
     if (port > 0)
-        url.setPort(port);
-    url.setUserName(userName);
-    url.setPassword(password);
-    url.setPath(QLatin1Char('/') + databaseName);
+        text += QLatin1Char(':') + QString::number(port);
+    text += QLatin1Char('/') + encoded(databaseName);
+    QStringList query;
+    if (socketFolder)
+        query << QStringLiteral("host=") + encoded(host);
     for (const QString &option : options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const qsizetype eq = option.indexOf(QLatin1Char('='));
-        query.addQueryItem(option.left(eq), option.mid(eq + 1));
+        query << encoded(option.left(eq)) + QLatin1Char('=') + encoded(option.mid(eq + 1));
     }
-    url.setQuery(query);
-    return url.toString();
+    if (!query.isEmpty())
+        text += QLatin1Char('?') + query.join(QLatin1Char('&'));
+    return text;
 }
 
 } // namespace quorv::data

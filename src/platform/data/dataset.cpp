@@ -257,10 +257,11 @@ bool Dataset::append()
     const int row = int(m_rows.size());
     Q_EMIT rowAboutToBeAppended(row);
     m_rows.append(packValues(QVariantList(m_fields.size())));
+    m_current = row; // the pending values belong to the new row from the moment it exists
     m_state = State::Insert;
     startBuffer(false);
     Q_EMIT rowAppended(row);
-    moveTo(row);
+    Q_EMIT currentRowChanged(row);
     Q_EMIT afterInsert();
     return true;
 }

@@ -1,0 +1,220 @@
+#include "support/testdatabase.h"
+
+#include "platform/data/connection.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace quorv;
+using data::Connection;
+using data::ConnectionTarget;
+
+namespace {
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+// Opening a database: what is refused, with which message, and that a refused file stays as it was.
+class ConnectionTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void targetsAreParsed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file") << "/data/Quorv.db" << false << "" << -1 << "" << "" << "/data/Quorv.db";
+        QTest::newRow("file with blanks and Cyrillic") << "/мои данные/база встреч.db" << false << "" << -1 << ""
+                                                       << "" << "/мои данные/база встреч.db";
+        QTest::newRow("server with password") << "postgresql://team:s3cret@db.example.org:5433/quorv" << true
+                                              << "db.example.org" << 5433 << "quorv" << "team"
+                                              << "postgresql://team@db.example.org:5433/quorv";
+        QTest::newRow("short scheme, no port") << "postgres://db/quorv" << true << "db" << -1 << "quorv" << ""
+                                               << "postgresql://db/quorv";
+        QTest::newRow("socket folder") << "postgresql:///quorv?host=/run/postgresql" << true << "/run/postgresql" << -1
+                                       << "quorv" << "" << "postgresql:///quorv?host=/run/postgresql";
+    }
+
+    void targetsAreParsed()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, server);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, shown);
+        QString error;
+        const auto target = ConnectionTarget::parse(text, &error);
+        QVERIFY2(target, qPrintable(error));
+        QCOMPARE(target->engine == data::Engine::PostgreSql, server);
+        QCOMPARE(target->host, host);
+        QCOMPARE(target->port, port);
+        QCOMPARE(target->databaseName, database);
+        QCOMPARE(target->userName, user);
+        QCOMPARE(target->displayName(), QDir::toNativeSeparators(shown));
+        QVERIFY(!target->displayName().contains(QStringLiteral("s3cret")));
+        // What toString() writes, parse() reads back the same.
+        const auto again = ConnectionTarget::parse(target->toString());
+        QVERIFY(again);
+        QCOMPARE(again->password, target->password);
+        QCOMPARE(again->displayName(), target->displayName());
+    }
+
+    void badTargetsAreRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("server without database") << "postgresql://db.example.org:5432";
+        QTest::newRow("other scheme") << "mysql://db/quorv";
+    }
+
+    void badTargetsAreRefused()
+    {
+        QFETCH(QString, text);
+        QString error;
+        QVERIFY(!ConnectionTarget::parse(text, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void sqliteRunsInWalModeWithForeignKeys()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("папка с пробелами/база встреч.db"));
+        Connection connection;
+        QVERIFY2(connection.open(ConnectionTarget::sqliteFile(path), Connection::OpenMode::CreateIfMissing),
+                 qPrintable(connection.lastError()));
+        QCOMPARE(connection.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(connection.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        QVERIFY(connection.exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)")));
+        QVERIFY(connection.sqliteHandle());
+        connection.close();
+        QVERIFY(QFile::exists(path));
+    }
+
+    void refusedFilesAreLeftUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("complaint");
+        QTest::newRow("not a database") << QByteArray("Minutes of the board meeting\n") << "not an SQLite database";
+        QByteArray damaged("SQLite format 3\0", 16);
+        damaged += QByteArray(4080, '\xA5');
+        QTest::newRow("damaged database") << damaged << "";
+    }
+
+    void refusedFilesAreLeftUntouched()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, complaint);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QByteArray before = digest(path);
+
+        for (auto mode : {Connection::OpenMode::ExistingOnly, Connection::OpenMode::CreateIfMissing}) {
+            Connection connection;
+            QVERIFY(!connection.open(ConnectionTarget::sqliteFile(path), mode));
+            QVERIFY2(connection.lastError().contains(QDir::toNativeSeparators(path)), qPrintable(connection.lastError()));
+            QVERIFY2(connection.lastError().contains(complaint), qPrintable(connection.lastError()));
+            QVERIFY(!connection.isOpen());
+        }
+        QCOMPARE(digest(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Quorv.db")});
+    }
+
+    void missingFileIsNotCreatedUnlessAsked()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("missing.db"));
+        Connection connection;
+        QVERIFY(!connection.open(ConnectionTarget::sqliteFile(path)));
+        QVERIFY(connection.lastError().contains(QStringLiteral("does not exist")));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void readOnlyFileIsRefused()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes to read-only files");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        {
+            Connection connection;
+            QVERIFY(connection.open(ConnectionTarget::sqliteFile(path), Connection::OpenMode::CreateIfMissing));
+            QVERIFY(connection.exec(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+        Connection connection;
+        QVERIFY(!connection.open(ConnectionTarget::sqliteFile(path)));
+        QVERIFY2(connection.lastError().contains(QStringLiteral("read-only")), qPrintable(connection.lastError()));
+    }
+
+    void fileLockedByAnotherProgramIsReported()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        // Another program holding an exclusive lock in the classic journal mode blocks every reader.
+        Connection other;
+        QVERIFY(other.open(ConnectionTarget::sqliteFile(path), Connection::OpenMode::CreateIfMissing));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+        QVERIFY(other.exec(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+
+        Connection connection;
+        connection.setBusyTimeout(200);
+        QVERIFY(!connection.open(ConnectionTarget::sqliteFile(path)));
+        QVERIFY2(connection.lastError().contains(QStringLiteral("locked")), qPrintable(connection.lastError()));
+        QVERIFY2(connection.lastError().contains(QDir::toNativeSeparators(path)), qPrintable(connection.lastError()));
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    }
+
+    void unreachableServerIsNamed()
+    {
+        // A port that surely has no server: one we bind and do not answer on.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const quint16 port = silent.serverPort();
+        silent.close();
+        const QString url = QStringLiteral("postgresql://quorv:topsecret@127.0.0.1:%1/quorv?connect_timeout=3").arg(port);
+        Connection connection;
+        QVERIFY(!connection.open(*ConnectionTarget::parse(url)));
+        const QString error = connection.lastError();
+        QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("topsecret")), qPrintable(error));
+    }
+
+    void refusedLoginIsNamed()
+    {
+        if (test::testEngine() != data::Engine::PostgreSql)
+            QSKIP("needs the PostgreSQL server");
+        QUORV_REQUIRE_ENGINE();
+        auto target = *ConnectionTarget::parse(qEnvironmentVariable("QUORV_TEST_POSTGRESQL"));
+        target.userName = QStringLiteral("nobody_of_ours");
+        Connection connection;
+        QVERIFY(!connection.open(target));
+        QVERIFY2(connection.lastError().contains(QStringLiteral("nobody_of_ours")), qPrintable(connection.lastError()));
+    }
+};
+
+QTEST_GUILESS_MAIN(ConnectionTest)
+#include "tst_connection.moc"
