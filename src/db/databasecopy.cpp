@@ -92,6 +92,9 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
         *error = data::describe(writer.lastError());
         return false;
     }
+    // Declared after the statements so that it is undone before they are freed: PostgreSQL frees
+    // nothing inside a failed transaction.
+    data::Transaction tableTransaction(target);
     qint64 done = 0;
     if (progress)
         progress(table.name, done, total);
@@ -112,6 +115,10 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
     }
     if (progress && done == 0)
         progress(table.name, 0, 0);
+    if (!tableTransaction.commit()) {
+        *error = target.lastError();
+        return false;
+    }
     return true;
 }
 

@@ -12,9 +12,9 @@ namespace quorv::test {
 class MeetingFixture
 {
 public:
-    bool setUp()
+    bool setUp(data::Engine engine = testEngine())
     {
-        m_database = std::make_unique<TestDatabase>();
+        m_database = std::make_unique<TestDatabase>(engine);
         if (!m_database->isValid()) {
             m_error = m_database->error();
             return false;
