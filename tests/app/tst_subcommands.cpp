@@ -1,0 +1,171 @@
+#include "support/testdatabase.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace quorv;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runQuorv(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUORV_BINARY), arguments);
+    Run run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+} // namespace
+
+// The program's subcommands as an administrator runs them: output, exit codes and what they leave behind.
+class SubcommandsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QUORV_REQUIRE_ENGINE(); }
+
+    void versionAndHelp()
+    {
+        const Run version = runQuorv({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith(QStringLiteral("Quorv ")));
+        const Run help = runQuorv({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains(QStringLiteral("db copy --to TARGET")));
+        const Run wrong = runQuorv({QStringLiteral("db"), QStringLiteral("drop")});
+        QCOMPARE(wrong.exitCode, 2);
+        QVERIFY(wrong.err.contains(QStringLiteral("--help")));
+    }
+
+    void initCheckAndCopy()
+    {
+        test::TestDatabase database;
+        QVERIFY2(database.isValid(), qPrintable(database.error()));
+        const QString location = database.location();
+
+        Run run = runQuorv({QStringLiteral("--database"), location, QStringLiteral("db"), QStringLiteral("init")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.out.contains(QStringLiteral("Created")));
+        run = runQuorv({QStringLiteral("--database"), location, QStringLiteral("db"), QStringLiteral("init")});
+        QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("nothing to do")), qPrintable(run.out + run.err));
+
+        {
+            data::Connection connection;
+            QVERIFY(connection.open(database.target()));
+            QVERIFY(connection.exec(QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT) VALUES ('Планёрка')")));
+            QVERIFY(connection.exec(QStringLiteral("INSERT INTO PARTICIPANT (FIO, MEETING_ID) VALUES ('Anna', 1)")));
+        }
+        // The variable chooses the database as --database does.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUORV_DATABASE"), location);
+        run = runQuorv({QStringLiteral("db"), QStringLiteral("check")}, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QVERIFY(run.out.contains(QStringLiteral("Schema version: 1")));
+        QVERIFY(run.out.contains(QStringLiteral("MEETING:     1 rows")));
+        QVERIFY(run.out.contains(QStringLiteral("PARTICIPANT: 1 rows")));
+        QVERIFY(run.out.contains(QStringLiteral("Result: ok")));
+
+        test::TestDatabase copy(data::Engine::Sqlite);
+        run = runQuorv({QStringLiteral("--database"), location, QStringLiteral("db"), QStringLiteral("copy"), QStringLiteral("--to"), copy.location()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Copied MEETING: 1 rows")), qPrintable(run.err));
+        QVERIFY(run.out.contains(QStringLiteral("Copied 2 rows")));
+        run = runQuorv({QStringLiteral("--database"), copy.location(), QStringLiteral("db"), QStringLiteral("check")});
+        QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("MEETING:     1 rows")), qPrintable(run.out));
+
+        // A second copy into the same target would mix two databases.
+        run = runQuorv({QStringLiteral("--database"), location, QStringLiteral("db"), QStringLiteral("copy"), QStringLiteral("--to"), copy.location()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("already holds")));
+    }
+
+    void initRefusesADatabaseWithOtherTables()
+    {
+        test::TestDatabase database;
+        {
+            data::Connection connection;
+            QVERIFY(connection.open(database.target(), data::Connection::OpenMode::CreateIfMissing));
+            QVERIFY(connection.exec(QStringLiteral("CREATE TABLE orders (id integer)")));
+        }
+        const Run run = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("init")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("orders")), qPrintable(run.err));
+        const Run check = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("check")});
+        QCOMPARE(check.exitCode, 1);
+    }
+
+    void checkFindsProblems_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("complaint");
+        QTest::newRow("missing file") << QByteArray() << "does not exist";
+        QTest::newRow("not a database") << QByteArray("agenda\n1. budget\n") << "not an SQLite database";
+    }
+
+    void checkFindsProblems()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, complaint);
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files are SQLite's");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QByteArray before = digest(path);
+        for (const QStringList &command : {QStringList{"db", "check"}, QStringList{"db", "copy", "--to", folder.filePath("copy.db")}}) {
+            const Run run = runQuorv(QStringList{QStringLiteral("--database"), path} + command);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(complaint) && run.err.contains(path), qPrintable(run.err));
+        }
+        QCOMPARE(digest(path), before);
+        QCOMPARE(QFile::exists(path), !content.isEmpty());
+    }
+
+    void newerSchemaIsReportedAndKept()
+    {
+        test::TestDatabase database;
+        QVERIFY(runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
+        {
+            data::Connection connection;
+            QVERIFY(connection.open(database.target()));
+            QVERIFY(connection.exec(QStringLiteral("UPDATE QUORV_SCHEMA SET VERSION = 7")));
+        }
+        const Run check = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("check")});
+        QCOMPARE(check.exitCode, 1);
+        QVERIFY(check.out.contains(QStringLiteral("newer")));
+        const Run init = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("init")});
+        QCOMPARE(init.exitCode, 1);
+        data::Connection connection;
+        QVERIFY(connection.open(database.target()));
+        QCOMPARE(connection.scalar(QStringLiteral("SELECT VERSION FROM QUORV_SCHEMA")).toInt(), 7);
+    }
+};
+
+QTEST_GUILESS_MAIN(SubcommandsTest)
+#include "tst_subcommands.moc"
