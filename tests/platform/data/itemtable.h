@@ -2,6 +2,9 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
+#include "support/testdatabase.h"
+
+#include <memory>
 
 // A small table of every kind of column, made the same way on both engines, for the data toolkit's
 // tests: the toolkit knows nothing of meetings, nor do its tests.
@@ -26,6 +29,21 @@ inline data::FieldDefs itemFields()
             FieldDef::integer(QStringLiteral("AMOUNT")), FieldDef::dateTime(QStringLiteral("SEEN")),
             FieldDef::memo(QStringLiteral("NOTE")), FieldDef::blob(QStringLiteral("DATA")),
             FieldDef::integer(QStringLiteral("OWNER_ID"))};
+}
+
+// A new database of the engine under test with the ITEM table; false with the reason.
+inline bool openItemDatabase(std::unique_ptr<TestDatabase> &database, std::unique_ptr<data::Connection> &connection,
+                             QString *error)
+{
+    database = std::make_unique<TestDatabase>();
+    connection = std::make_unique<data::Connection>();
+    if (!database->isValid())
+        *error = database->error();
+    else if (!connection->open(database->target(), data::Connection::OpenMode::CreateIfMissing) || !createItemTable(*connection))
+        *error = connection->lastError();
+    else
+        return true;
+    return false;
 }
 
 } // namespace quorv::test

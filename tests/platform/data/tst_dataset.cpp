@@ -39,12 +39,8 @@ private Q_SLOTS:
     void init()
     {
         QUORV_REQUIRE_ENGINE();
-        m_database = std::make_unique<test::TestDatabase>();
-        QVERIFY2(m_database->isValid(), qPrintable(m_database->error()));
-        m_connection = std::make_unique<data::Connection>();
-        QVERIFY2(m_connection->open(m_database->target(), data::Connection::OpenMode::CreateIfMissing),
-                 qPrintable(m_connection->lastError()));
-        QVERIFY2(test::createItemTable(*m_connection), qPrintable(m_connection->lastError()));
+        QString error;
+        QVERIFY2(test::openItemDatabase(m_database, m_connection, &error), qPrintable(error));
     }
 
     void cleanup()

@@ -34,11 +34,8 @@ private Q_SLOTS:
     void init()
     {
         QUORV_REQUIRE_ENGINE();
-        m_database = std::make_unique<test::TestDatabase>();
-        QVERIFY2(m_database->isValid(), qPrintable(m_database->error()));
-        m_connection = std::make_unique<data::Connection>();
-        QVERIFY(m_connection->open(m_database->target(), data::Connection::OpenMode::CreateIfMissing));
-        QVERIFY(test::createItemTable(*m_connection));
+        QString error;
+        QVERIFY2(test::openItemDatabase(m_database, m_connection, &error), qPrintable(error));
         QVERIFY(m_connection->exec(QStringLiteral("INSERT INTO ITEM (NAME, AMOUNT) VALUES ('first', 1), ('second', 2)")));
         m_items = std::make_unique<Dataset>(*m_connection);
         m_items->setSql(QStringLiteral("SELECT * FROM ITEM ORDER BY ID"));
