@@ -71,6 +71,10 @@ int checkDatabase(const SubcommandCall &call)
 
 int copyDatabase(const SubcommandCall &call)
 {
+    if (!call.options.contains(QStringLiteral("--to"))) {
+        call.err << QStringLiteral("Usage: quorv db copy --to TARGET (a new SQLite file or an empty PostgreSQL database)") << Qt::endl;
+        return 2;
+    }
     const auto source = targetOf(call.database, call.err);
     const auto destination = targetOf(call.options.value(QStringLiteral("--to")), call.err);
     if (!source || !destination)
