@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 namespace quorv::data {
 
 namespace {
@@ -219,11 +221,22 @@ QStringList Connection::tables() const
     return result;
 }
 
+bool Connection::execTransactionStatement(const QString &sql)
+{
+    // Straight to SQLite: a transaction around one small write should cost no more than the write.
+    if (sqlite3 *db = sqliteHandle()) {
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        return fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    return exec(sql);
+}
+
 bool Connection::beginTransaction()
 {
     const bool ok = m_transactionDepth == 0
-                        ? exec(QStringLiteral("BEGIN"))
-                        : exec(QStringLiteral("SAVEPOINT quorv_%1").arg(m_transactionDepth));
+                        ? execTransactionStatement(QStringLiteral("BEGIN"))
+                        : execTransactionStatement(QStringLiteral("SAVEPOINT quorv_%1").arg(m_transactionDepth));
     if (ok)
         ++m_transactionDepth;
     return ok;
@@ -235,11 +248,11 @@ bool Connection::commitTransaction()
         return fail(QStringLiteral("No transaction is open."));
     --m_transactionDepth;
     if (m_transactionDepth > 0)
-        return exec(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth));
-    if (exec(QStringLiteral("COMMIT")))
+        return execTransactionStatement(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth));
+    if (execTransactionStatement(QStringLiteral("COMMIT")))
         return true;
     const QString error = m_lastError;
-    exec(QStringLiteral("ROLLBACK"));
+    execTransactionStatement(QStringLiteral("ROLLBACK"));
     return fail(error);
 }
 
@@ -249,9 +262,9 @@ bool Connection::rollbackTransaction()
         return fail(QStringLiteral("No transaction is open."));
     --m_transactionDepth;
     if (m_transactionDepth > 0)
-        return exec(QStringLiteral("ROLLBACK TO SAVEPOINT quorv_%1").arg(m_transactionDepth))
-               && exec(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth));
-    return exec(QStringLiteral("ROLLBACK"));
+        return execTransactionStatement(QStringLiteral("ROLLBACK TO SAVEPOINT quorv_%1").arg(m_transactionDepth))
+               && execTransactionStatement(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth));
+    return execTransactionStatement(QStringLiteral("ROLLBACK"));
 }
 
 bool Connection::isForeignKeyViolation(const QSqlError &error)

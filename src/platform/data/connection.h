@@ -58,6 +58,7 @@ private:
     bool openSqlite(OpenMode mode);
     bool openPostgreSql();
     bool fail(const QString &message);
+    bool execTransactionStatement(const QString &sql);
 
     ConnectionTarget m_target;
     QSqlDatabase m_db;

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <cstdio>
+
 #include <limits>
 
 namespace quorv::data {
@@ -12,12 +14,52 @@ const QString storageFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString dateTimeToStorage(const QDateTime &value)
 {
-    return value.toLocalTime().toString(storageFormat);
+    // Written by hand: this runs for every date of every row that is posted or copied.
+    const QDateTime local = value.timeSpec() == Qt::LocalTime ? value : value.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    char text[40];
+    const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(),
+                                   date.day(), time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text, size);
 }
+
+namespace {
+// "YYYY-MM-DD HH:MM:SS" read digit by digit: the format parser costs far more than the value.
+bool parseStorageForm(const QString &text, QDateTime *result)
+{
+    if (text.size() != 19 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u' ' || text.at(13) != u':'
+        || text.at(16) != u':')
+        return false;
+    auto digits = [&](int from, int count, int *value) {
+        *value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            *value = *value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!digits(0, 4, &year) || !digits(5, 2, &month) || !digits(8, 2, &day) || !digits(11, 2, &hour)
+        || !digits(14, 2, &minute) || !digits(17, 2, &second))
+        return false;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    *result = QDateTime(date, time);
+    return result->isValid();
+}
+} // namespace
 
 QDateTime dateTimeFromStorage(const QString &text)
 {
-    QDateTime result = QDateTime::fromString(text, storageFormat);
+    QDateTime result;
+    if (parseStorageForm(text, &result))
+        return result;
+    result = QDateTime::fromString(text, storageFormat);
     if (!result.isValid())
         result = QDateTime::fromString(text, Qt::ISODate);
     if (!result.isValid()) {

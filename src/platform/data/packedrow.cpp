@@ -56,56 +56,31 @@ T readFixed(const char *p)
 
 } // namespace
 
-void PackedRowWriter::addSize(quint64 size)
-{
-    while (size >= 0x80) {
-        m_buffer.append(char((size & 0x7f) | 0x80));
-        size >>= 7;
-    }
-    m_buffer.append(char(size));
-}
-
-void PackedRowWriter::addNull()
-{
-    m_buffer.append(Null);
-}
-
 void PackedRowWriter::addInteger(qint64 value)
 {
     if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
         const auto narrow = qint32(value);
-        m_buffer.append(Int32);
-        m_buffer.append(reinterpret_cast<const char *>(&narrow), sizeof narrow);
+        char *at = reserve(1 + sizeof narrow);
+        *at = Int32;
+        std::memcpy(at + 1, &narrow, sizeof narrow);
     } else {
-        m_buffer.append(Int64);
-        m_buffer.append(reinterpret_cast<const char *>(&value), sizeof value);
+        char *at = reserve(1 + sizeof value);
+        *at = Int64;
+        std::memcpy(at + 1, &value, sizeof value);
     }
 }
 
 void PackedRowWriter::addFloat(double value)
 {
-    m_buffer.append(Float);
-    m_buffer.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
-
-void PackedRowWriter::addText(const char *utf8, qsizetype size)
-{
-    m_buffer.append(Text);
-    addSize(quint64(size));
-    m_buffer.append(utf8, size);
+    char *at = reserve(1 + sizeof value);
+    *at = Float;
+    std::memcpy(at + 1, &value, sizeof value);
 }
 
 void PackedRowWriter::addText(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     addText(utf8.constData(), utf8.size());
-}
-
-void PackedRowWriter::addBlob(const char *bytes, qsizetype size)
-{
-    m_buffer.append(Blob);
-    addSize(quint64(size));
-    m_buffer.append(bytes, size);
 }
 
 void PackedRowWriter::addVariant(const QVariant &value)

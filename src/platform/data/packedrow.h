@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace quorv::data {
 
 // A row of a result kept as one compact byte array: per value a tag byte and its payload (integers as
@@ -12,22 +16,46 @@ namespace quorv::data {
 class PackedRowWriter
 {
 public:
-    void clear() { m_buffer.clear(); }
-    void addNull();
+    // Keeps the scratch buffer's memory: rows of a result are alike in size.
+    void clear() { m_size = 0; }
+    void addNull() { *reserve(1) = 0; }
     void addInteger(qint64 value);
     void addFloat(double value);
-    void addText(const char *utf8, qsizetype size);
+    void addText(const char *utf8, qsizetype size) { addBytes(4, utf8, size); }
     void addText(const QString &text);
-    void addBlob(const char *bytes, qsizetype size);
+    void addBlob(const char *bytes, qsizetype size) { addBytes(5, bytes, size); }
     // Adds a value of any type in the form the field stores it.
     void addVariant(const QVariant &value);
 
     // An exact-size copy: the scratch buffer is reused for the next row.
-    QByteArray row() const { return QByteArray(m_buffer.constData(), m_buffer.size()); }
+    QByteArray row() const { return QByteArray(m_buffer.data(), m_size); }
 
 private:
-    void addSize(quint64 size);
-    QByteArray m_buffer;
+    // Room for size more bytes at the end, which count as written.
+    char *reserve(qsizetype size)
+    {
+        if (m_size + size > qsizetype(m_buffer.size()))
+            m_buffer.resize(std::max<std::size_t>(2 * m_buffer.size(), std::size_t(m_size + size)));
+        char *at = m_buffer.data() + m_size;
+        m_size += size;
+        return at;
+    }
+    void addBytes(char tag, const char *bytes, qsizetype size)
+    {
+        char *at = reserve(1 + 10 + size);
+        *at++ = tag;
+        quint64 rest = quint64(size);
+        while (rest >= 0x80) {
+            *at++ = char((rest & 0x7f) | 0x80);
+            rest >>= 7;
+        }
+        *at++ = char(rest);
+        if (size > 0)
+            std::memcpy(at, bytes, std::size_t(size));
+        m_size = (at - m_buffer.data()) + size;
+    }
+    std::vector<char> m_buffer;
+    qsizetype m_size = 0;
 };
 
 // The value at index of a packed row, read as the given field type.

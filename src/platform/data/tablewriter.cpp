@@ -12,19 +12,32 @@ TableWriter::TableWriter(Connection &connection, const QString &table, const Fie
 {
 }
 
-QSqlQuery *TableWriter::statement(const QString &sql)
+QSqlQuery *TableWriter::statement(const QByteArray &key, const std::function<QString()> &build)
 {
-    auto it = m_statements.find(sql);
+    auto it = m_statements.find(key);
     if (it == m_statements.end()) {
         QSqlQuery query(m_connection.database());
-        if (!query.prepare(sql)) {
+        if (!query.prepare(build())) {
             m_lastError = describe(query.lastError());
             return nullptr;
         }
-        it = m_statements.insert(sql, query);
+        it = m_statements.insert(key, query);
     }
     return &it.value();
 }
+
+namespace {
+
+// "I0110…": the statement kind and which fields it writes.
+QByteArray shapeKey(char kind, const QBitArray &fields, const QVariantList *values = nullptr)
+{
+    QByteArray key(1, kind);
+    for (int i = 0; i < fields.size(); ++i)
+        key += fields.testBit(i) && (!values || !values->at(i).isNull()) ? '1' : '0';
+    return key;
+}
+
+} // namespace
 
 bool TableWriter::run(QSqlQuery *query, const QVariantList &parameters)
 {
@@ -42,22 +55,24 @@ bool TableWriter::run(QSqlQuery *query, const QVariantList &parameters)
 
 TableWriter::Outcome TableWriter::insert(const QVariantList &values, const QBitArray &modified, QVariant *key)
 {
-    QStringList columns;
-    QStringList marks;
     QVariantList parameters;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (!modified.testBit(i) || values.at(i).isNull())
-            continue;
-        columns << m_fields.at(i).name;
-        marks << QStringLiteral("?");
-        parameters << values.at(i);
-    }
-    const QString keyName = m_fields.at(m_keyField).name;
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_table, keyName)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                                  .arg(m_table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")), keyName);
-    QSqlQuery *query = statement(sql);
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (modified.testBit(i) && !values.at(i).isNull())
+            parameters << values.at(i);
+    QSqlQuery *query = statement(shapeKey('I', modified, &values), [&] {
+        QStringList columns;
+        QStringList marks;
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (modified.testBit(i) && !values.at(i).isNull()) {
+                columns << m_fields.at(i).name;
+                marks << QStringLiteral("?");
+            }
+        }
+        const QString keyName = m_fields.at(m_keyField).name;
+        return columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_table, keyName)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                       .arg(m_table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")), keyName);
+    });
     if (!run(query, parameters))
         return Outcome::Failed;
     *key = query->next() ? query->value(0) : QVariant();
@@ -68,30 +83,29 @@ TableWriter::Outcome TableWriter::insert(const QVariantList &values, const QBitA
 TableWriter::Outcome TableWriter::update(const QVariantList &original, const QVariantList &values,
                                          const QBitArray &modified)
 {
-    const bool sqlite = m_connection.engine() == Engine::Sqlite;
-    const QString sameAs = sqlite ? QStringLiteral("%1 IS ?") : QStringLiteral("%1 IS NOT DISTINCT FROM ?");
-    QStringList assignments;
-    QStringList conditions;
     QVariantList parameters;
-    QVariantList checks;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (modified.testBit(i)) {
-            assignments << m_fields.at(i).name + QStringLiteral(" = ?");
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (modified.testBit(i))
             parameters << values.at(i);
+    parameters << original.at(m_keyField);
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (i != m_keyField)
+            parameters << original.at(i);
+    QSqlQuery *query = statement(shapeKey('U', modified), [&] {
+        const QString sameAs = m_connection.engine() == Engine::Sqlite ? QStringLiteral("%1 IS ?")
+                                                                       : QStringLiteral("%1 IS NOT DISTINCT FROM ?");
+        QStringList assignments;
+        QStringList conditions = {m_fields.at(m_keyField).name + QStringLiteral(" = ?")};
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (modified.testBit(i))
+                assignments << m_fields.at(i).name + QStringLiteral(" = ?");
+            if (i != m_keyField)
+                conditions << sameAs.arg(m_fields.at(i).name);
         }
-    }
-    conditions << m_fields.at(m_keyField).name + QStringLiteral(" = ?");
-    checks << original.at(m_keyField);
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (i == m_keyField)
-            continue;
-        conditions << sameAs.arg(m_fields.at(i).name);
-        checks << original.at(i);
-    }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(m_table, assignments.join(QLatin1String(", ")), conditions.join(QLatin1String(" AND ")));
-    QSqlQuery *query = statement(sql);
-    if (!run(query, parameters + checks))
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(m_table, assignments.join(QLatin1String(", ")), conditions.join(QLatin1String(" AND ")));
+    });
+    if (!run(query, parameters))
         return Outcome::Failed;
     const int affected = query->numRowsAffected();
     query->finish();
@@ -102,7 +116,9 @@ TableWriter::Outcome TableWriter::update(const QVariantList &original, const QVa
 
 TableWriter::Outcome TableWriter::remove(const QVariant &key)
 {
-    QSqlQuery *query = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_fields.at(m_keyField).name));
+    QSqlQuery *query = statement(QByteArrayLiteral("D"), [&] {
+        return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_fields.at(m_keyField).name);
+    });
     if (!run(query, {key}))
         return Outcome::Failed;
     const int affected = query->numRowsAffected();

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include <functional>
+
 namespace quorv::data {
 
 class Connection;
@@ -31,7 +33,8 @@ public:
     void clearCache() { m_statements.clear(); }
 
 private:
-    QSqlQuery *statement(const QString &sql);
+    // A prepared statement per shape, made by build the first time the key is seen.
+    QSqlQuery *statement(const QByteArray &key, const std::function<QString()> &build);
     bool run(QSqlQuery *query, const QVariantList &parameters);
     bool rowExists(const QVariant &key);
 
@@ -39,7 +42,7 @@ private:
     QString m_table;
     FieldDefs m_fields;
     int m_keyField;
-    QHash<QString, QSqlQuery> m_statements;
+    QHash<QByteArray, QSqlQuery> m_statements;
     QString m_lastError;
     bool m_foreignKey = false;
 };
