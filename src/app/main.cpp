@@ -1,5 +1,8 @@
 #include "commandline.h"
 #include "databasecommands.h"
+#include "exchangecommands.h"
+#include "minutescommands.h"
+#include "reportcommands.h"
 #include "db/databaselocation.h"
 #include "tmain.h"
 
@@ -16,6 +19,9 @@ app::SubcommandRegistry subcommands()
 {
     app::SubcommandRegistry registry;
     app::addDatabaseCommands(registry);
+    app::addExchangeCommands(registry);
+    app::addReportCommands(registry);
+    app::addMinutesCommands(registry);
     return registry;
 }
 
