@@ -31,6 +31,9 @@ struct Subcommand
     int minArguments = 0;
     int maxArguments = 0;
     std::function<int(const SubcommandCall &)> run; // the exit code
+    // Rich text (the minutes) needs Qt's text layout, which needs a GUI application; the command
+    // still opens no window and needs no display.
+    bool needsTextLayout = false;
 };
 
 // The subcommands Quorv knows; each subsystem adds its own.

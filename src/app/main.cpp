@@ -7,9 +7,10 @@
 #include "tmain.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
-#include <cstdio>
+#include <memory>
 
 using namespace quorv;
 
@@ -58,7 +59,14 @@ int main(int argc, char *argv[])
 
     if (commandLine.command) {
         // A subcommand runs without a window and never hands over to a running instance.
-        QCoreApplication application(argc, argv);
+        std::unique_ptr<QCoreApplication> application;
+        if (commandLine.command->needsTextLayout) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            application = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            application = std::make_unique<QCoreApplication>(argc, argv);
+        }
         describeProgram();
         const QString database = db::chooseDatabase(commandLine.database, qEnvironmentVariable("QUORV_DATABASE"),
                                                     QCoreApplication::applicationDirPath());
