@@ -1,12 +1,72 @@
 #include "minutescommands.h"
 
 #include "commandline.h"
+#include "db/schemaversion.h"
+#include "export/exporttowordtemplate.h"
+#include "platform/data/connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
 
 namespace quorv::app {
 
+namespace {
+
+int writeMinutes(const SubcommandCall &call)
+{
+    bool isNumber = false;
+    const qlonglong meetingId = call.arguments.value(0).toLongLong(&isNumber);
+    if (!isNumber) {
+        call.err << QStringLiteral("“%1” is not a meeting ID (a whole number).").arg(call.arguments.value(0)) << Qt::endl;
+        return 2;
+    }
+    const QString target = QFileInfo(call.arguments.value(1)).absoluteFilePath();
+    if (QFileInfo(target).isDir()) {
+        call.err << QStringLiteral("%1 is a folder; give the name of the document to write.").arg(QDir::toNativeSeparators(target))
+                 << Qt::endl;
+        return 1;
+    }
+
+    QString error;
+    const auto connectionTarget = data::ConnectionTarget::parse(call.database, &error);
+    if (!connectionTarget) {
+        call.err << error << Qt::endl;
+        return 1;
+    }
+    data::Connection connection;
+    if (!db::openMeetingDatabase(connection, *connectionTarget, data::Connection::OpenMode::ExistingOnly, &error)) {
+        call.err << error << Qt::endl;
+        return 1;
+    }
+
+    exporting::MinutesExportOptions options;
+    options.language = call.options.value(QStringLiteral("--lang"), QStringLiteral("EN"));
+    options.programFolder = QCoreApplication::applicationDirPath();
+    options.progress = [&](const QString &message) { call.err << message.trimmed() << Qt::endl; };
+    if (!exporting::ExportToWordTemplate(connection, meetingId, target, options, &error)) {
+        call.err << error << Qt::endl;
+        return 1;
+    }
+    call.out << QStringLiteral("Wrote the minutes of meeting %1 to %2.").arg(meetingId).arg(QDir::toNativeSeparators(target))
+             << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
 void addMinutesCommands(SubcommandRegistry &registry)
 {
-    Q_UNUSED(registry);
+    Subcommand minutes{{QStringLiteral("minutes")},
+                       QStringLiteral("minutes ID FILE [--lang CODE]"),
+                       QStringLiteral("write the minutes document (.docx) of a meeting; CODE is RU, EN (the default), DE or FR"),
+                       {QStringLiteral("--lang")},
+                       2,
+                       2,
+                       writeMinutes};
+    minutes.needsTextLayout = true;
+    registry.add(std::move(minutes));
 }
 
 } // namespace quorv::app

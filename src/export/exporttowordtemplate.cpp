@@ -1,0 +1,91 @@
+#include "exporttowordtemplate.h"
+
+#include "minutescontent.h"
+#include "minutesrecord.h"
+#include "minutestemplate.h"
+
+#include "i18n/messagecatalogue.h"
+#include "platform/docx/docxdocument.h"
+
+#include <QDir>
+
+namespace quorv::exporting {
+
+namespace {
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace
+
+bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingId, const QString &targetFile,
+                          const MinutesExportOptions &options, QString *error)
+{
+    const QString language = options.language;
+    const QString messages = i18n::MessageCatalogue::isLanguage(language) ? language : QStringLiteral("EN");
+    auto progress = [&](const char *entry) {
+        if (options.progress)
+            options.progress(i18n::MessageCatalogue::textIn(messages, QString::fromLatin1(entry)));
+    };
+
+    progress("msgCheckTemplateExists");
+    // The path found here is the one that is read: nothing can change between check and use.
+    const QString templatePath = MinutesTemplate::locate(language, options.programFolder);
+    if (templatePath.isEmpty()) {
+        const QStringList looked = MinutesTemplate::candidates(language, options.programFolder);
+        QString detail = looked.isEmpty()
+                             ? QStringLiteral("“%1” is not a language of the templates (RU, EN, DE, FR).").arg(language)
+                             : QStringLiteral("No %1 in %2.").arg(MinutesTemplate::fileName(),
+                                                                  QDir::toNativeSeparators(looked.join(QStringLiteral(" or "))));
+        return fail(error, i18n::MessageCatalogue::textIn(messages, QStringLiteral("msgErrorTemplateFind")) + QStringLiteral(": ")
+                               + detail);
+    }
+
+    MinutesRecord record;
+    QString why;
+    if (!MinutesRecord::read(connection, meetingId, &record, &why))
+        return fail(error, why);
+
+    docx::DocxDocument document;
+    if (!document.open(templatePath, &why))
+        return fail(error, QStringLiteral("The template %1 cannot be used: %2").arg(QDir::toNativeSeparators(templatePath), why));
+    QStringList missing;
+    for (const QString &name : MinutesContent::bookmarkNames())
+        if (!document.hasBookmark(name))
+            missing << name;
+    if (!missing.isEmpty())
+        return fail(error, QStringLiteral("The template %1 lacks the bookmark(s) %2; restore them or delete the edited copy.")
+                               .arg(QDir::toNativeSeparators(templatePath), missing.join(QStringLiteral(", "))));
+
+    progress("msgDataTransefringToWord");
+    const MinutesContent content = MinutesContent::build(record, language, options.minutesHtml);
+    bool filled = true;
+    for (const auto &[bookmark, text] : content.texts)
+        filled = filled && document.setBookmarkText(bookmark, text, &why);
+
+    if (filled && content.participants) {
+        progress("textParticipantsTransfering");
+        filled = document.setBookmarkTable(QStringLiteral("Participants"), *content.participants, &why);
+    } else if (filled) {
+        filled = document.setBookmarkText(QStringLiteral("Participants"), content.participantsPlaceholder, &why);
+    }
+    if (filled && content.assignments) {
+        progress("textAssignmentsTransfering");
+        filled = document.setBookmarkTable(QStringLiteral("Assignments"), *content.assignments, &why);
+    } else if (filled) {
+        filled = document.setBookmarkText(QStringLiteral("Assignments"), content.assignmentsPlaceholder, &why);
+    }
+    if (!filled)
+        return fail(error, QStringLiteral("The template %1 cannot be filled: %2").arg(QDir::toNativeSeparators(templatePath), why));
+
+    progress("msgSavingFileToWord");
+    if (!document.save(targetFile, &why))
+        return fail(error, why);
+    return true;
+}
+
+} // namespace quorv::exporting
