@@ -244,7 +244,8 @@ QString DocxDocument::tableStyleId(const QString &name) const
         return {};
     const WordNames &w = d->stylesW;
     const std::string wanted = name.toStdString();
-    for (pugi::xml_node style : root.children(w("style").c_str())) {
+    const std::string styleElement = w("style"); // outlives the loop: children() keeps the pointer
+    for (pugi::xml_node style : root.children(styleElement.c_str())) {
         if (std::string("table") != style.attribute(w("type").c_str()).value())
             continue;
         if (wanted == style.child(w("name").c_str()).attribute(w("val").c_str()).value())
