@@ -1,12 +1,99 @@
 #include "exchangecommands.h"
 
 #include "commandline.h"
+#include "db/schemaversion.h"
+#include "meetings/calendarexport.h"
+#include "meetings/calendarimport.h"
+#include "platform/data/connection.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace quorv::app {
 
+namespace {
+
+using data::Connection;
+
+bool openDatabase(const SubcommandCall &call, Connection &connection)
+{
+    QString error;
+    const auto target = data::ConnectionTarget::parse(call.database, &error);
+    if (!target || !db::openMeetingDatabase(connection, *target, Connection::OpenMode::ExistingOnly, &error)) {
+        call.err << error << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// On a terminal the progress line is rewritten in place; a log gets none of it.
+meetings::ExchangeProgress progressLine(const SubcommandCall &call, const QString &what, bool percent)
+{
+    if (!isatty(fileno(stderr)))
+        return {};
+    return [&call, what, percent](qint64 done, qint64 total) {
+        const QString amount = percent ? QStringLiteral("%1%").arg(total > 0 ? done * 100 / total : 100)
+                                       : QStringLiteral("%1 of %2").arg(done).arg(total);
+        call.err << QStringLiteral("\r\033[K%1 %2").arg(what, amount) << (done >= total ? "\n" : "") << Qt::flush;
+    };
+}
+
+int exportIcs(const SubcommandCall &call)
+{
+    Connection connection;
+    if (!openDatabase(call, connection))
+        return 1;
+    const QString file = call.arguments.first();
+    QString error;
+    const auto result = meetings::exportCalendar(connection, file, progressLine(call, QStringLiteral("Exporting meetings:"), false),
+                                                 &error);
+    if (!result) {
+        call.err << error << Qt::endl;
+        return 1;
+    }
+    if (result->withoutStart > 0)
+        call.err << QStringLiteral("%1 meetings without a start were left out.").arg(result->withoutStart) << Qt::endl;
+    call.out << QStringLiteral("Exported %1 meetings to %2.").arg(result->events).arg(QFileInfo(file).absoluteFilePath())
+             << Qt::endl;
+    return 0;
+}
+
+int importIcs(const SubcommandCall &call)
+{
+    Connection connection;
+    if (!openDatabase(call, connection))
+        return 1;
+    const QString file = call.arguments.first();
+    QString error;
+    const auto result = meetings::importCalendar(connection, file, progressLine(call, QStringLiteral("Reading events:"), true),
+                                                 &error);
+    if (!result) {
+        call.err << error << Qt::endl;
+        return 1;
+    }
+    QString rooms;
+    if (result->roomsAdded > 0)
+        rooms = QStringLiteral(" and %1 new meeting rooms").arg(result->roomsAdded);
+    call.out << QStringLiteral("Added %1 meetings%2 from %3.").arg(result->meetings).arg(rooms, QFileInfo(file).absoluteFilePath())
+             << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
 void addExchangeCommands(SubcommandRegistry &registry)
 {
-    Q_UNUSED(registry);
+    registry.add({{QStringLiteral("export-ics")},
+                  QStringLiteral("export-ics FILE"),
+                  QStringLiteral("write every meeting to an iCalendar file (replacing it)"),
+                  {}, 1, 1, exportIcs});
+    registry.add({{QStringLiteral("import-ics")},
+                  QStringLiteral("import-ics FILE"),
+                  QStringLiteral("add every event of an iCalendar file as a new meeting"),
+                  {}, 1, 1, importIcs});
 }
 
 } // namespace quorv::app

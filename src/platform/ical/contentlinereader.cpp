@@ -1,0 +1,112 @@
+#include "contentlinereader.h"
+
+#include <QIODevice>
+
+namespace quorv::ical {
+
+bool isUtf8(const QByteArray &text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.constData());
+    const auto *end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned int codePoint;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            codePoint = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            codePoint = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            codePoint = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not text.
+        static const unsigned int smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (codePoint < smallest[extra] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+ContentLineReader::ContentLineReader(QIODevice &device, qint64 maxLineBytes)
+    : m_device(device), m_maxLineBytes(maxLineBytes)
+{
+}
+
+bool ContentLineReader::readPhysical(QByteArray *line)
+{
+    if (!m_error.isEmpty() || m_device.atEnd())
+        return false;
+    // One byte more than allowed shows that the line goes on beyond the limit.
+    *line = m_device.readLine(m_maxLineBytes + 2);
+    if (line->isEmpty() && !m_device.atEnd()) {
+        m_error = QStringLiteral("line %1: %2").arg(m_physicalLine + 1).arg(m_device.errorString());
+        return false;
+    }
+    ++m_physicalLine;
+    m_bytesRead += line->size();
+    if (line->endsWith('\n'))
+        line->chop(1);
+    else if (line->size() > m_maxLineBytes)
+        return false;
+    if (line->endsWith('\r'))
+        line->chop(1);
+    return true;
+}
+
+bool ContentLineReader::next(QByteArray *line)
+{
+    auto tooLong = [this](int where) {
+        m_error = QStringLiteral("line %1 is longer than %2 MB; this is not a calendar file we can read")
+                      .arg(where)
+                      .arg(m_maxLineBytes / (1024 * 1024));
+        return false;
+    };
+    if (!m_hasPending) {
+        if (!readPhysical(&m_pending))
+            return m_error.isEmpty() && m_pending.size() > m_maxLineBytes ? tooLong(m_physicalLine) : false;
+        m_hasPending = true;
+    }
+    *line = m_pending;
+    m_lineNumber = m_physicalLine;
+    m_hasPending = false;
+    QByteArray following;
+    while (readPhysical(&following)) {
+        if (following.startsWith(' ') || following.startsWith('\t')) {
+            if (line->size() + following.size() > m_maxLineBytes)
+                return tooLong(m_lineNumber);
+            line->append(following.constData() + 1, following.size() - 1);
+            continue;
+        }
+        m_pending = following;
+        m_hasPending = true;
+        break;
+    }
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_hasPending && following.size() > m_maxLineBytes)
+        return tooLong(m_physicalLine);
+    if (!isUtf8(*line)) {
+        m_error = QStringLiteral("line %1 is not UTF-8 text").arg(m_lineNumber);
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorv::ical

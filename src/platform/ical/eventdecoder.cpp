@@ -1,0 +1,223 @@
+#include "eventdecoder.h"
+
+#include "eventencoder.h"
+#include "icaltime.h"
+#include "zonetable.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quorv::ical {
+
+namespace {
+
+QString text(const char *value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QByteArray tzidOf(icalproperty *property)
+{
+    icalparameter *parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    return parameter && icalparameter_get_tzid(parameter) ? QByteArray(icalparameter_get_tzid(parameter)) : QByteArray();
+}
+
+// The local time of a date/time value; dateOnly tells whether it was a date.
+bool localTime(icalproperty *property, icaltimetype t, const ZoneTable &zones, QDateTime *result, bool *dateOnly)
+{
+    QDate date;
+    QTime time;
+    if (!plainDateTime(t, &date, &time))
+        return false;
+    if (dateOnly)
+        *dateOnly = t.is_date;
+    if (t.is_date)
+        *result = QDateTime(date, QTime(0, 0));
+    else if (t.zone == icaltimezone_get_utc_timezone())
+        *result = QDateTime(date, time, Qt::UTC).toLocalTime();
+    else
+        *result = zones.toLocal(date, time, tzidOf(property));
+    return result->isValid();
+}
+
+// The raw text of the property's value, as in the file.
+QByteArray valueText(icalproperty *property)
+{
+    char *raw = icalproperty_get_value_as_string_r(property);
+    QByteArray result(raw ? raw : "");
+    icalmemory_free_buffer(raw);
+    return result;
+}
+
+// A COUNT that libical would silently wrap around is refused.
+bool countFits(const QByteArray &rule)
+{
+    for (const QByteArray &part : rule.split(';')) {
+        if (!part.toUpper().startsWith("COUNT="))
+            continue;
+        bool ok = false;
+        const qlonglong count = part.mid(6).toLongLong(&ok);
+        return ok && count > 0 && count <= std::numeric_limits<int>::max();
+    }
+    return true;
+}
+
+bool decodeRule(icalproperty *property, const ZoneTable &zones, QString *rule, QString *error)
+{
+    const QByteArray raw = valueText(property);
+    icalrecurrencetype recurrence = icalproperty_get_rrule(property);
+    if (recurrence.freq == ICAL_NO_RECURRENCE) {
+        *error = QStringLiteral("the recurrence rule \"%1\" has no valid FREQ").arg(QString::fromUtf8(raw.left(80)));
+        return false;
+    }
+    if (!countFits(raw)) {
+        *error = QStringLiteral("the recurrence rule \"%1\" has a COUNT out of range").arg(QString::fromUtf8(raw.left(80)));
+        return false;
+    }
+    // An UNTIL in UTC becomes local wall-clock time, as every other time of the event is.
+    if (!icaltime_is_null_time(recurrence.until) && !recurrence.until.is_date) {
+        QDateTime until;
+        if (!localTime(property, recurrence.until, zones, &until, nullptr)) {
+            *error = QStringLiteral("the recurrence rule \"%1\" ends on an impossible date").arg(QString::fromUtf8(raw.left(80)));
+            return false;
+        }
+        recurrence.until = wallClockTime(until, false);
+    }
+    char *normalised = icalrecurrencetype_as_string_r(&recurrence);
+    *rule = text(normalised);
+    icalmemory_free_buffer(normalised);
+    return true;
+}
+
+std::optional<BusyStatus> busyStatusFrom(const QByteArray &value)
+{
+    const QByteArray upper = value.trimmed().toUpper();
+    if (upper == "FREE")
+        return BusyStatus::Free;
+    if (upper == "TENTATIVE")
+        return BusyStatus::Tentative;
+    if (upper == "BUSY" || upper == "WORKINGELSEWHERE")
+        return BusyStatus::Busy;
+    if (upper == "OOF")
+        return BusyStatus::OutOfOffice;
+    return std::nullopt;
+}
+
+// Minutes before the start at which the first alarm goes off; an alarm after the start counts as 0.
+std::optional<int> alarmMinutes(icalcomponent *vevent, const CalendarEvent &event, const ZoneTable &zones)
+{
+    icalcomponent *alarm = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT);
+    if (!alarm)
+        return std::nullopt;
+    icalproperty *property = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+    if (!property)
+        return std::nullopt;
+    const icaltriggertype trigger = icalproperty_get_trigger(property);
+    qint64 secondsBefore = 0;
+    if (!icaltime_is_null_time(trigger.time)) {
+        QDateTime when;
+        if (!localTime(property, trigger.time, zones, &when, nullptr))
+            return std::nullopt;
+        secondsBefore = when.secsTo(event.start);
+    } else {
+        secondsBefore = -qint64(icaldurationtype_as_int(trigger.duration));
+        icalparameter *related = icalproperty_get_first_parameter(property, ICAL_RELATED_PARAMETER);
+        if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
+            secondsBefore -= event.start.secsTo(event.end);
+    }
+    return int(std::clamp<qint64>(secondsBefore / 60, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *event, QString *error)
+{
+    *event = CalendarEvent{};
+    icalproperty *start = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
+    if (!start) {
+        *error = QStringLiteral("the event has no start (DTSTART)");
+        return false;
+    }
+    if (!localTime(start, icalproperty_get_dtstart(start), zones, &event->start, &event->allDay)) {
+        *error = QStringLiteral("the event's start \"%1\" is no possible date").arg(QString::fromUtf8(valueText(start).left(40)));
+        return false;
+    }
+    if (icalproperty *end = icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY)) {
+        if (!localTime(end, icalproperty_get_dtend(end), zones, &event->end, nullptr)) {
+            *error = QStringLiteral("the event's end \"%1\" is no possible date").arg(QString::fromUtf8(valueText(end).left(40)));
+            return false;
+        }
+    } else if (icalproperty *duration = icalcomponent_get_first_property(vevent, ICAL_DURATION_PROPERTY)) {
+        const icaldurationtype length = icalproperty_get_duration(duration);
+        if (icaldurationtype_is_bad_duration(length)) {
+            *error = QStringLiteral("the event's duration \"%1\" is not a duration").arg(QString::fromUtf8(valueText(duration).left(40)));
+            return false;
+        }
+        // Days and weeks are calendar days, which a change to summer time makes 23 or 25 hours long.
+        const int sign = length.is_neg ? -1 : 1;
+        const qint64 days = qint64(length.weeks) * 7 + length.days;
+        const qint64 seconds = qint64(length.hours) * 3600 + qint64(length.minutes) * 60 + length.seconds;
+        event->end = event->start.addDays(sign * days).addSecs(sign * seconds);
+    } else {
+        // RFC 5545: an all-day event without an end lasts its day, a timed one is an instant.
+        event->end = event->allDay ? event->start.addDays(1) : event->start;
+    }
+    if (!event->end.isValid() || event->end < event->start) {
+        *error = QStringLiteral("the event ends before it starts");
+        return false;
+    }
+
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_ANY_PROPERTY)) {
+        switch (icalproperty_isa(p)) {
+        case ICAL_UID_PROPERTY: event->uid = text(icalproperty_get_uid(p)); break;
+        case ICAL_SUMMARY_PROPERTY: event->summary = text(icalproperty_get_summary(p)); break;
+        case ICAL_DESCRIPTION_PROPERTY: event->description = text(icalproperty_get_description(p)); break;
+        case ICAL_LOCATION_PROPERTY: event->location = text(icalproperty_get_location(p)); break;
+        case ICAL_RESOURCES_PROPERTY: {
+            const QString resource = text(icalproperty_get_resources(p)).trimmed();
+            if (!resource.isEmpty())
+                event->resources << resource;
+            break;
+        }
+        case ICAL_RRULE_PROPERTY:
+            if (event->recurrenceRule.isEmpty() && !decodeRule(p, zones, &event->recurrenceRule, error))
+                return false;
+            break;
+        case ICAL_EXDATE_PROPERTY: {
+            QDateTime exception;
+            if (!localTime(p, icalproperty_get_exdate(p), zones, &exception, nullptr)) {
+                *error = QStringLiteral("an exception date \"%1\" is no possible date").arg(QString::fromUtf8(valueText(p).left(40)));
+                return false;
+            }
+            event->exceptionDates << exception;
+            break;
+        }
+        case ICAL_TRANSP_PROPERTY:
+            if (!event->busyStatus && icalproperty_get_transp(p) == ICAL_TRANSP_TRANSPARENT)
+                event->busyStatus = BusyStatus::Free;
+            break;
+        case ICAL_X_PROPERTY: {
+            const QByteArray name = QByteArray(icalproperty_get_x_name(p)).toUpper();
+            const QByteArray value(icalproperty_get_x(p) ? icalproperty_get_x(p) : "");
+            if (name == busyStatusProperty) {
+                if (const auto status = busyStatusFrom(value))
+                    event->busyStatus = status;
+            } else if (name == labelProperty) {
+                bool ok = false;
+                const int label = value.trimmed().toInt(&ok);
+                if (ok && label >= 0)
+                    event->label = label;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    if (event->recurrenceRule.isEmpty())
+        event->exceptionDates.clear();
+    event->alarmMinutesBeforeStart = alarmMinutes(vevent, *event, zones);
+    return true;
+}
+
+} // namespace quorv::ical

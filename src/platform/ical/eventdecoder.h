@@ -1,0 +1,18 @@
+#pragma once
+
+#include "calendarevent.h"
+
+#include <libical/ical.h>
+
+#include <QString>
+
+namespace quorv::ical {
+
+class ZoneTable;
+
+// Reads one VEVENT into an event: times into local time, DURATION into an end, the alarm into
+// minutes before the start. Properties it does not know are ignored. False with a message (without
+// a line number) when the event has no usable start, ends before it starts or has a broken rule.
+bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *event, QString *error);
+
+} // namespace quorv::ical

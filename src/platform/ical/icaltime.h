@@ -1,0 +1,28 @@
+#pragma once
+
+#include <libical/ical.h>
+
+#include <QDateTime>
+#include <QString>
+
+namespace quorv::ical {
+
+// Sets libical up once per process: errors are reported, never fatal.
+void initialiseLibical();
+
+// The Olson name of the local zone ("Europe/Berlin") when libical knows its rules, else empty:
+// then times are written in UTC.
+QString localZoneName();
+// The local zone as libical knows it, or nullptr.
+icaltimezone *localZone();
+
+// The wall-clock fields of a local date/time (or of a date, for all-day values), without a zone.
+icaltimetype wallClockTime(const QDateTime &local, bool dateOnly);
+// The instant of a local date/time in UTC, marked as such.
+icaltimetype utcTime(const QDateTime &local);
+
+// The fields of t as a QDate/QTime pair; false when they are no real date or time of day
+// (month 13, 25 o'clock) or the year is outside 1–9999.
+bool plainDateTime(const icaltimetype &t, QDate *date, QTime *time);
+
+} // namespace quorv::ical
