@@ -1,0 +1,164 @@
+#include "worksheet.h"
+
+#include "biffrecords.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorv::xls {
+
+namespace {
+
+constexpr int rowsPerBlock = 32;
+constexpr double rkIntegerLimit = 536870912.0; // 2^29: an RK integer has 30 bits with its sign
+
+} // namespace
+
+bool encodeRk(double value, quint32 *rk)
+{
+    if (!std::isfinite(value))
+        return false;
+    if (value == std::floor(value) && value >= -rkIntegerLimit && value < rkIntegerLimit) {
+        *rk = (quint32(qint32(value)) << 2) | 2;
+        return true;
+    }
+    // Two decimals (amounts of money) fit as an integer of hundredths.
+    const double hundredths = value * 100.0;
+    if (hundredths == std::floor(hundredths) && hundredths >= -rkIntegerLimit && hundredths < rkIntegerLimit
+        && double(qint32(hundredths)) / 100.0 == value) {
+        *rk = (quint32(qint32(hundredths)) << 2) | 3;
+        return true;
+    }
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    if ((bits & 0x3FFFFFFFFull) == 0) {
+        *rk = quint32(bits >> 32);
+        return true;
+    }
+    return false;
+}
+
+void Worksheet::cellHeader(quint16 id, quint16 length, int column, quint16 xf)
+{
+    if (m_rowFirst < 0)
+        m_rowFirst = column;
+    m_rowEnd = std::max(m_rowEnd, column + 1);
+    m_blockCells.u16(id);
+    m_blockCells.u16(length);
+    m_blockCells.u16(quint16(m_rows));
+    m_blockCells.u16(quint16(column));
+    m_blockCells.u16(xf);
+}
+
+void Worksheet::text(int column, quint32 stringIndex, quint16 xf)
+{
+    cellHeader(record::LabelSst, 10, column, xf);
+    m_blockCells.u32(stringIndex);
+}
+
+void Worksheet::number(int column, double value, quint16 xf)
+{
+    quint32 rk;
+    if (encodeRk(value, &rk)) {
+        cellHeader(record::Rk, 10, column, xf);
+        m_blockCells.u32(rk);
+    } else {
+        cellHeader(record::Number, 14, column, xf);
+        m_blockCells.f64(value);
+    }
+}
+
+void Worksheet::boolean(int column, bool value, quint16 xf)
+{
+    cellHeader(record::BoolErr, 8, column, xf);
+    m_blockCells.u8(value ? 1 : 0);
+    m_blockCells.u8(0); // a boolean, not an error code
+}
+
+void Worksheet::endRow()
+{
+    m_blockRows.beginRecord(record::Row);
+    m_blockRows.u16(quint16(m_rows));
+    m_blockRows.u16(quint16(std::max(m_rowFirst, 0)));
+    m_blockRows.u16(quint16(m_rowEnd));
+    m_blockRows.u16(0x00FF); // the default height
+    m_blockRows.u16(0);
+    m_blockRows.u16(0);
+    m_blockRows.u16(0x0100);
+    m_blockRows.u16(style::plainCell);
+    m_blockRows.endRecord();
+    m_columnEnd = std::max(m_columnEnd, m_rowEnd);
+    m_rowFirst = -1;
+    m_rowEnd = 0;
+    ++m_rows;
+    if (++m_blockRowCount == rowsPerBlock)
+        flushBlock();
+}
+
+void Worksheet::flushBlock()
+{
+    m_body.append(m_blockRows.bytes());
+    m_body.append(m_blockCells.bytes());
+    m_blockRows = {};
+    m_blockCells = {};
+    m_blockRowCount = 0;
+}
+
+QByteArray Worksheet::head() const
+{
+    BiffStream out;
+    out.beginRecord(record::Bof);
+    out.u16(0x0600); // BIFF8
+    out.u16(0x0010); // a worksheet
+    out.u16(0x0DBB);
+    out.u16(0x07CC);
+    out.u32(0);
+    out.u32(0x06);
+    out.endRecord();
+    for (auto width = m_widths.cbegin(); width != m_widths.cend(); ++width) {
+        out.beginRecord(record::ColInfo);
+        out.u16(quint16(width.key()));
+        out.u16(quint16(width.key()));
+        out.u16(quint16(std::clamp(width.value() * 256.0, 0.0, 65535.0))); // 1/256 of a character
+        out.u16(style::plainCell);
+        out.u16(0);
+        out.u16(0);
+        out.endRecord();
+    }
+    out.beginRecord(record::Dimensions);
+    out.u32(0);
+    out.u32(quint32(m_rows));
+    out.u16(0);
+    out.u16(quint16(m_columnEnd));
+    out.u16(0);
+    out.endRecord();
+    return out.take();
+}
+
+const QByteArray &Worksheet::body()
+{
+    if (m_blockRowCount > 0)
+        flushBlock();
+    return m_body.bytes();
+}
+
+QByteArray Worksheet::tail(bool selected) const
+{
+    BiffStream out;
+    out.beginRecord(record::Window2);
+    // Grid lines, headers, zeros, default header colour, outline symbols; the first sheet is the selected one.
+    out.u16(selected ? 0x06B6 : 0x00B6);
+    out.u16(0);
+    out.u16(0);
+    out.u16(0x40);
+    out.u16(0);
+    out.u16(0);
+    out.u16(0);
+    out.u32(0);
+    out.endRecord();
+    out.beginRecord(record::Eof);
+    out.endRecord();
+    return out.take();
+}
+
+} // namespace quorv::xls
