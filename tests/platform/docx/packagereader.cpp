@@ -153,7 +153,7 @@ QString PackageReader::packageProblem() const
         // _rels/.rels belongs to the root, word/_rels/document.xml.rels to word/document.xml.
         const QString folder = name.section(QLatin1Char('/'), 0, -3);
         for (pugi::xml_node relation : xml.document_element().children())
-            if (attribute(relation, "TargetMode") != QLatin1String("External")
+            if (isNamed(relation, "Relationship") && attribute(relation, "TargetMode") != QLatin1String("External")
                 && !m_parts.contains(resolve(folder, attribute(relation, "Target"))))
                 return QStringLiteral("%1 points at the missing part %2").arg(name, attribute(relation, "Target"));
     }
@@ -161,7 +161,7 @@ QString PackageReader::packageProblem() const
     parse(QStringLiteral("_rels/.rels"), rels);
     bool hasMain = false;
     for (pugi::xml_node relation : rels.document_element().children())
-        hasMain = hasMain || (attribute(relation, "Type").endsWith(QLatin1String("/officeDocument"))
+        hasMain = hasMain || (isNamed(relation, "Relationship") && attribute(relation, "Type").endsWith(QLatin1String("/officeDocument"))
                               && attribute(relation, "Target").endsWith(QLatin1String("word/document.xml")));
     return hasMain ? QString() : QStringLiteral("_rels/.rels has no main document relationship");
 }
