@@ -69,9 +69,8 @@ bool CalendarReader::collectComponent(const QByteArray &beginLine, QByteArray *t
         text->append(line);
         text->append("\r\n");
         if (text->size() > m_limitBytes)
-            return fail(*beginLineNumber, QStringLiteral("the %1 that begins here is larger than %2 MB")
-                                              .arg(QString::fromLatin1(name))
-                                              .arg(m_limitBytes / (1024 * 1024)));
+            return fail(*beginLineNumber, QStringLiteral("the %1 that begins here is larger than %2")
+                                              .arg(QString::fromLatin1(name), sizeText(m_limitBytes)));
         if (depth == 0) {
             if (componentName(line, "END:") != name)
                 return fail(m_lines->lineNumber(), QStringLiteral("%1 closes the %2 that begins on line %3")
@@ -125,13 +124,17 @@ std::optional<CalendarEvent> CalendarReader::next()
         }
         if (component != "VEVENT")
             continue; // to-dos, journal entries and the like are not events
+        QString why;
+        if (!checkRecurrenceCounts(text, &why)) {
+            fail(begins, why);
+            return std::nullopt;
+        }
         ComponentPointer vevent(icalparser_parse_string(text.constData()));
         if (!vevent || icalcomponent_isa(vevent.get()) != ICAL_VEVENT_COMPONENT) {
             fail(begins, QStringLiteral("the event cannot be read"));
             return std::nullopt;
         }
         CalendarEvent event;
-        QString why;
         if (!decodeEvent(vevent.get(), m_zones, &event, &why)) {
             fail(begins, why);
             return std::nullopt;

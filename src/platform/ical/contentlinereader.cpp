@@ -44,6 +44,13 @@ bool isUtf8(const QByteArray &text)
     return true;
 }
 
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 KB").arg(qMax<qint64>(1, bytes / 1024));
+}
+
 ContentLineReader::ContentLineReader(QIODevice &device, qint64 maxLineBytes)
     : m_device(device), m_maxLineBytes(maxLineBytes)
 {
@@ -73,9 +80,9 @@ bool ContentLineReader::readPhysical(QByteArray *line)
 bool ContentLineReader::next(QByteArray *line)
 {
     auto tooLong = [this](int where) {
-        m_error = QStringLiteral("line %1 is longer than %2 MB; this is not a calendar file we can read")
+        m_error = QStringLiteral("line %1 is longer than %2; this is not a calendar file we can read")
                       .arg(where)
-                      .arg(m_maxLineBytes / (1024 * 1024));
+                      .arg(sizeText(m_maxLineBytes));
         return false;
     };
     if (!m_hasPending) {

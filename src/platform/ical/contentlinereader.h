@@ -34,6 +34,9 @@ private:
     QString m_error;
 };
 
+// "16 MB", "1 KB": a limit as a message names it.
+QString sizeText(qint64 bytes);
+
 // True when text is well-formed UTF-8.
 bool isUtf8(const QByteArray &text);
 

@@ -49,7 +49,7 @@ QByteArray valueText(icalproperty *property)
     return result;
 }
 
-// A COUNT that libical would silently wrap around is refused.
+// A COUNT that libical would silently wrap around or read as "no count" is refused.
 bool countFits(const QByteArray &rule)
 {
     for (const QByteArray &part : rule.split(';')) {
@@ -68,10 +68,6 @@ bool decodeRule(icalproperty *property, const ZoneTable &zones, QString *rule, Q
     icalrecurrencetype recurrence = icalproperty_get_rrule(property);
     if (recurrence.freq == ICAL_NO_RECURRENCE) {
         *error = QStringLiteral("the recurrence rule \"%1\" has no valid FREQ").arg(QString::fromUtf8(raw.left(80)));
-        return false;
-    }
-    if (!countFits(raw)) {
-        *error = QStringLiteral("the recurrence rule \"%1\" has a COUNT out of range").arg(QString::fromUtf8(raw.left(80)));
         return false;
     }
     // An UNTIL in UTC becomes local wall-clock time, as every other time of the event is.
@@ -128,11 +124,52 @@ std::optional<int> alarmMinutes(icalcomponent *vevent, const CalendarEvent &even
     return int(std::clamp<qint64>(secondsBefore / 60, 0, std::numeric_limits<int>::max()));
 }
 
+// libical replaces a value it cannot parse by an X-LIC-ERROR property. For the properties an event
+// is made of that would silently change the event, so it is an error; other properties may be broken.
+bool checkParseErrors(icalcomponent *component, QString *error)
+{
+    static const char *const essential[] = {"DTSTART", "DTEND", "DURATION", "RRULE", "EXDATE", "TRIGGER"};
+    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+        const QByteArray message(icalproperty_get_xlicerror(p) ? icalproperty_get_xlicerror(p) : "");
+        for (const char *name : essential) {
+            if (!message.contains(QByteArray(QByteArray(" ") + name + " property")))
+                continue;
+            const qsizetype colon = message.lastIndexOf(": ");
+            const QByteArray value = colon < 0 ? QByteArray() : message.mid(colon + 2);
+            *error = QStringLiteral("the %1 value \"%2\" cannot be read")
+                         .arg(QLatin1String(name), QString::fromUtf8(value.left(60)));
+            return false;
+        }
+    }
+    for (icalcomponent *alarm = icalcomponent_get_first_component(component, ICAL_VALARM_COMPONENT); alarm;
+         alarm = icalcomponent_get_next_component(component, ICAL_VALARM_COMPONENT))
+        if (!checkParseErrors(alarm, error))
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool checkRecurrenceCounts(const QByteArray &veventText, QString *error)
+{
+    for (const QByteArray &line : veventText.split('\n')) {
+        if (!line.toUpper().startsWith("RRULE"))
+            continue;
+        const QByteArray rule = line.mid(line.indexOf(':') + 1).trimmed();
+        if (!countFits(rule)) {
+            *error = QStringLiteral("the recurrence rule \"%1\" has a COUNT out of range").arg(QString::fromUtf8(rule.left(80)));
+            return false;
+        }
+    }
+    return true;
+}
 
 bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *event, QString *error)
 {
     *event = CalendarEvent{};
+    if (!checkParseErrors(vevent, error))
+        return false;
     icalproperty *start = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
     if (!start) {
         *error = QStringLiteral("the event has no start (DTSTART)");
