@@ -1,0 +1,46 @@
+#include "reportquery.h"
+
+#include "db/meetingqueries.h"
+#include "platform/data/dataset.h"
+
+#include <algorithm>
+
+namespace quorv::content {
+
+std::unique_ptr<data::Dataset> openReportColumns(data::Connection &connection, const QList<ReportColumn> &columns,
+                                                 QString *error)
+{
+    const QString reportSql = db::reportQuerySql();
+    const data::FieldDefs reportFields = db::reportQueryFields();
+    QStringList wanted = {QStringLiteral("START"), QStringLiteral("K")};
+    for (const ReportColumn &column : columns)
+        if (!wanted.contains(column.field, Qt::CaseInsensitive))
+            wanted << column.field;
+
+    QStringList select;
+    data::FieldDefs fields;
+    for (const QString &name : wanted) {
+        const auto found = std::find_if(reportFields.cbegin(), reportFields.cend(),
+                                        [&](const data::FieldDef &field) { return field.name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (found == reportFields.cend()) {
+            *error = QStringLiteral("The report has no field %1.").arg(name);
+            return nullptr;
+        }
+        fields << *found;
+        // A name the report query gives in quotes keeps its case there, and must be quoted here too.
+        const bool quoted = reportSql.contains(QStringLiteral("AS \"%1\"").arg(found->name));
+        select << (quoted ? QStringLiteral("r.\"%1\"").arg(found->name) : QStringLiteral("r.") + found->name);
+    }
+
+    auto dataset = std::make_unique<data::Dataset>(connection);
+    dataset->setObjectName(QStringLiteral("dsetRepAssignments"));
+    dataset->setSql(QStringLiteral("SELECT %1 FROM (%2) r").arg(select.join(QStringLiteral(", ")), reportSql));
+    dataset->setFieldDefs(fields);
+    if (!dataset->open()) {
+        *error = dataset->lastError();
+        return nullptr;
+    }
+    return dataset;
+}
+
+} // namespace quorv::content
