@@ -7,10 +7,14 @@
 #include "tmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace quorv;
 
@@ -63,6 +67,12 @@ int main(int argc, char *argv[])
         if (commandLine.command->needsTextLayout) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Without a desktop session there is no runtime folder; give Qt one instead of a warning.
+            if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+                const QString runtime = QDir::tempPath() + QStringLiteral("/quorv-runtime-%1").arg(getuid());
+                if (QDir().mkpath(runtime) && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            }
             application = std::make_unique<QGuiApplication>(argc, argv);
         } else {
             application = std::make_unique<QCoreApplication>(argc, argv);
