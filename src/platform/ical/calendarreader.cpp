@@ -44,6 +44,14 @@ bool CalendarReader::open(const QString &path)
                            QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : m_file.errorString());
         return false;
     }
+    // Judged by its first bytes, a file that is no calendar at all is refused before it is read.
+    QByteArray head = m_file.peek(4096);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    head = head.trimmed();
+    if (head.size() < 15 || qstrnicmp(head.constData(), "BEGIN:VCALENDAR", 15) != 0)
+        return fail(0, QStringLiteral("%1 is not an iCalendar file (it does not begin with BEGIN:VCALENDAR)")
+                           .arg(QFileInfo(path).absoluteFilePath()));
     m_lines = std::make_unique<ContentLineReader>(m_file, m_limitBytes);
     return true;
 }

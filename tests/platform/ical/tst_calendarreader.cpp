@@ -237,9 +237,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
 
         const QByteArray good = vevent("DTSTART:20261214T100000\r\n");
-        QTest::newRow("not a calendar") << QByteArray("Subject,Start\nBudget,2026-12-14\n") << QStringLiteral("line 1: this is not an iCalendar file");
+        QTest::newRow("not a calendar") << QByteArray("Subject,Start\nBudget,2026-12-14\n") << QStringLiteral("in.ics is not an iCalendar file");
         QTest::newRow("empty file") << QByteArray() << QStringLiteral("not an iCalendar file");
-        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QStringLiteral("not UTF-8");
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QStringLiteral("not an iCalendar file");
         QTest::newRow("cut off inside an event") << calendar(good).left(calendar(good).indexOf("END:VEVENT"))
                                                  << QStringLiteral("line 4: the VEVENT that begins here never ends");
         QTest::newRow("cut off after an event") << calendar(good).left(calendar(good).indexOf("END:VCALENDAR"))
