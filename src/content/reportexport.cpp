@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace quorv::content {
@@ -18,6 +19,39 @@ namespace {
 constexpr double pixelsPerCharacter = 7.0;
 constexpr int progressStep = 5000;
 
+// A date/time as the report holds it: a local date/time, or its stored text "YYYY-MM-DD HH:MM:SS".
+struct WallClock
+{
+    QDate date;
+    QTime time;
+};
+
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+WallClock wallClockOf(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString) {
+        const QDateTime moment = value.toDateTime();
+        return {moment.date(), moment.time()};
+    }
+    const QString text = value.toString();
+    if (text.size() < 10)
+        return {};
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    const QTime time = text.size() >= 19 ? QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)) : QTime(0, 0);
+    return {date, time};
+}
+
 QVariant exportedValue(const QVariant &value, ReportValue kind)
 {
     if (kind == ReportValue::DoneFlag) // an empty flag shows a clear box, so it exports as false
@@ -25,13 +59,18 @@ QVariant exportedValue(const QVariant &value, ReportValue kind)
     if (value.isNull())
         return {};
     switch (kind) {
-    case ReportValue::Date:
-        return value.toDateTime().date();
+    case ReportValue::Date: {
+        const WallClock moment = wallClockOf(value);
+        return moment.date.isValid() ? QVariant(moment.date) : QVariant();
+    }
     case ReportValue::DateOrDateTime: {
-        const QDateTime moment = value.toDateTime();
-        if (moment.time() == QTime(0, 0))
-            return moment.date();
-        return moment;
+        const WallClock moment = wallClockOf(value);
+        if (!moment.date.isValid())
+            return {};
+        if (!moment.time.isValid() || moment.time == QTime(0, 0))
+            return moment.date;
+        // UTC only carries the wall-clock time: no zone moves it.
+        return QDateTime(moment.date, moment.time, Qt::UTC);
     }
     case ReportValue::Number:
         return value.toDouble();
@@ -76,21 +115,26 @@ QList<int> ReportExport::newestMeetingFirst(const data::Dataset &report)
     if (start < 0)
         return rows;
     // The sort keys are read once: reading a packed value costs more than comparing it.
+    // Wall-clock seconds compare as the grid shows the starts, and far faster than local date/times.
     struct Keys
     {
-        QDateTime start;
+        qint64 start; // a meeting without a start counts as the oldest
         qint64 key;
     };
     QList<Keys> keys;
     keys.reserve(rows.size());
-    for (int row : rows)
-        keys << Keys{report.value(row, start).toDateTime(), key >= 0 ? report.value(row, key).toLongLong() : row};
+    for (int row : rows) {
+        const QVariant value = report.value(row, start);
+        const WallClock moment = value.isNull() ? WallClock{} : wallClockOf(value);
+        const qint64 seconds = moment.date.isValid()
+            ? moment.date.toJulianDay() * 86400 + moment.time.msecsSinceStartOfDay() / 1000
+            : std::numeric_limits<qint64>::min();
+        keys << Keys{seconds, key >= 0 ? report.value(row, key).toLongLong() : row};
+    }
     std::stable_sort(rows.begin(), rows.end(), [&keys](int a, int b) {
         const Keys &x = keys.at(a);
         const Keys &y = keys.at(b);
-        if (x.start != y.start) // a meeting without a start counts as the oldest
-            return !y.start.isValid() || (x.start.isValid() && x.start > y.start);
-        return x.key < y.key;
+        return x.start != y.start ? x.start > y.start : x.key < y.key;
     });
     return rows;
 }

@@ -26,7 +26,12 @@ std::unique_ptr<data::Dataset> openReportColumns(data::Connection &connection, c
             *error = QStringLiteral("The report has no field %1.").arg(name);
             return nullptr;
         }
-        fields << *found;
+        data::FieldDef field = *found;
+        // Date/times are read as their stored wall-clock text ("2026-03-29 02:30:00"): that is what
+        // the sheet shows, with no trip through the local time zone, which may lack that hour.
+        if (field.type == data::FieldType::DateTime)
+            field = {field.name, data::FieldType::Text, 0, true};
+        fields << field;
         // A name the report query gives in quotes keeps its case there, and must be quoted here too.
         const bool quoted = reportSql.contains(QStringLiteral("AS \"%1\"").arg(found->name));
         select << (quoted ? QStringLiteral("r.\"%1\"").arg(found->name) : QStringLiteral("r.") + found->name);

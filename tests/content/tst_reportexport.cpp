@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(valuesOf(rows.at(0)), (QVariantList{u"Date"_qs, u"Subject"_qs, u"Assignment"_qs, u"Executor's name"_qs, u"Term"_qs, u"Done"_qs}));
         const QList<QVariantList> expected = {
             {QDate(2026, 5, 11), u"Планёрка отдела продаж"_qs, u"Обзвонить клиентов"_qs, u"Ольга Смирнова"_qs,
-             QDateTime(QDate(2026, 5, 15), QTime(17, 45)), 0},
+             QDateTime(QDate(2026, 5, 15), QTime(17, 45), Qt::UTC), 0},
             {QDate(2026, 5, 11), u"Планёрка отдела продаж"_qs, u"Подготовить отчёт"_qs, u"Иван Петров"_qs, QDate(2026, 5, 20), 1},
             {QDate(2026, 3, 2), u"Budget review"_qs, u"Send the figures"_qs, u"Anna Berg"_qs, QDate(2026, 3, 9), 1},
             // No due date leaves the cell empty; an undetermined flag shows a clear box.
@@ -133,6 +133,28 @@ private Q_SLOTS:
             QCOMPARE(rows.at(1).at(c).kind, kinds.at(c));
         QCOMPARE(rows.at(2).at(4).kind, Kind::Date);
         QCOMPARE(rows.at(4).at(4).kind, Kind::Null);
+    }
+
+    // A due time in the hour that the clocks skip in spring is exported as it was entered.
+    void wallClockTimes()
+    {
+        const int meeting = meetingAt(QStringLiteral("Spring"), QStringLiteral("2026-03-29 02:30:00"));
+        const int person = m_fixture.participant(meeting, QStringLiteral("Eva"));
+        assignment(meeting, person, 0, QStringLiteral("Night shift"), QStringLiteral("2026-03-29 02:30:00"));
+        QString error;
+        const auto columns = content::visibleColumns(content::defaultReportColumns());
+        const auto report = content::openReportColumns(*m_fixture.connection, columns, &error);
+        QVERIFY2(report, qPrintable(error));
+        const auto rows = readSheet(writeDefault(*report, QStringLiteral("spring.xls")), &error);
+        QVERIFY2(rows.size() == 6, qPrintable(error));
+        QList<test::XlsCell> night;
+        for (const auto &row : rows)
+            if (row.at(2).value == QVariant(u"Night shift"_qs))
+                night = row;
+        QCOMPARE(night.size(), 6);
+        QCOMPARE(night.at(0).value, QVariant(QDate(2026, 3, 29)));
+        QCOMPARE(night.at(4).kind, Kind::DateTime);
+        QCOMPARE(night.at(4).value, QVariant(QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC)));
     }
 
     // The report window hands over its own query, columns, captions and row order.

@@ -12,15 +12,13 @@ bool fitsCompressed(QStringView text)
 
 void appendCharacters(BiffStream &out, QStringView text, bool compressed)
 {
-    QByteArray bytes(text.size() * (compressed ? 1 : 2), Qt::Uninitialized);
-    char *at = bytes.data();
+    char *at = out.grow(text.size() * (compressed ? 1 : 2));
     for (QChar c : text) {
         const char16_t unit = c.unicode();
         *at++ = char(unit & 0xff);
         if (!compressed)
             *at++ = char(unit >> 8);
     }
-    out.append(bytes);
 }
 
 void appendShortString(BiffStream &out, QStringView text)

@@ -12,13 +12,10 @@ namespace quorv::xls {
 quint32 SharedStrings::add(const QString &text)
 {
     ++m_references;
-    const auto found = m_index.constFind(text);
-    if (found != m_index.constEnd())
-        return *found;
-    const auto index = quint32(m_strings.size());
-    m_index.insert(text, index);
-    m_strings << text;
-    return index;
+    const auto [at, added] = m_index.try_emplace(text, quint32(m_strings.size()));
+    if (added)
+        m_strings << text;
+    return at->second;
 }
 
 void SharedStrings::write(BiffStream &out) const

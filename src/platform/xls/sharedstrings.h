@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
+
 namespace quorv::xls {
 
 class BiffStream;
@@ -25,7 +27,11 @@ public:
     void write(BiffStream &out) const;
 
 private:
-    QHash<QString, quint32> m_index;
+    struct Hash
+    {
+        std::size_t operator()(const QString &text) const noexcept { return qHash(text); }
+    };
+    std::unordered_map<QString, quint32, Hash> m_index;
     QStringList m_strings;
     quint32 m_references = 0;
 };

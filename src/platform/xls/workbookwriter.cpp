@@ -208,7 +208,7 @@ bool WorkbookWriter::save(const QString &path, QString *error)
         pieces << sheet.head() << sheet.body() << sheet.tail(i == 0);
         offset += pieces.at(pieces.size() - 3).size() + pieces.at(pieces.size() - 2).size() + pieces.last().size();
     }
-    pieces[0] = globals.bytes();
+    pieces[0] = globals.take();
     if (offset < minimumStreamSize)
         pieces << QByteArray(minimumStreamSize - offset, '\0');
     return writeCompoundFile(path, QStringLiteral("Workbook"), pieces, error);

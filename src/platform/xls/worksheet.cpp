@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quorv::xls {
 
@@ -38,41 +39,50 @@ bool encodeRk(double value, quint32 *rk)
     return false;
 }
 
-void Worksheet::cellHeader(quint16 id, quint16 length, int column, quint16 xf)
+// Starts a cell record and returns where its own data goes.
+char *Worksheet::cell(quint16 id, quint16 length, int column, quint16 xf)
 {
     if (m_rowFirst < 0)
         m_rowFirst = column;
     m_rowEnd = std::max(m_rowEnd, column + 1);
-    m_blockCells.u16(id);
-    m_blockCells.u16(length);
-    m_blockCells.u16(quint16(m_rows));
-    m_blockCells.u16(quint16(column));
-    m_blockCells.u16(xf);
+    char *at = m_blockCells.grow(4 + length);
+    const quint16 header[5] = {id, length, quint16(m_rows), quint16(column), xf};
+    for (int i = 0; i < 5; ++i) {
+        at[2 * i] = char(header[i] & 0xff);
+        at[2 * i + 1] = char(header[i] >> 8);
+    }
+    return at + 10;
 }
+
+namespace {
+
+void put32(char *at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = char((value >> (8 * i)) & 0xff);
+}
+
+} // namespace
 
 void Worksheet::text(int column, quint32 stringIndex, quint16 xf)
 {
-    cellHeader(record::LabelSst, 10, column, xf);
-    m_blockCells.u32(stringIndex);
+    put32(cell(record::LabelSst, 10, column, xf), stringIndex);
 }
 
 void Worksheet::number(int column, double value, quint16 xf)
 {
     quint32 rk;
-    if (encodeRk(value, &rk)) {
-        cellHeader(record::Rk, 10, column, xf);
-        m_blockCells.u32(rk);
-    } else {
-        cellHeader(record::Number, 14, column, xf);
-        m_blockCells.f64(value);
-    }
+    if (encodeRk(value, &rk))
+        put32(cell(record::Rk, 10, column, xf), rk);
+    else
+        std::memcpy(cell(record::Number, 14, column, xf), &value, 8);
 }
 
 void Worksheet::boolean(int column, bool value, quint16 xf)
 {
-    cellHeader(record::BoolErr, 8, column, xf);
-    m_blockCells.u8(value ? 1 : 0);
-    m_blockCells.u8(0); // a boolean, not an error code
+    char *at = cell(record::BoolErr, 8, column, xf);
+    at[0] = value ? 1 : 0;
+    at[1] = 0; // a boolean, not an error code
 }
 
 void Worksheet::endRow()
@@ -97,10 +107,10 @@ void Worksheet::endRow()
 
 void Worksheet::flushBlock()
 {
-    m_body.append(m_blockRows.bytes());
-    m_body.append(m_blockCells.bytes());
-    m_blockRows = {};
-    m_blockCells = {};
+    m_body.append(m_blockRows);
+    m_body.append(m_blockCells);
+    m_blockRows.clear();
+    m_blockCells.clear();
     m_blockRowCount = 0;
 }
 
@@ -135,11 +145,11 @@ QByteArray Worksheet::head() const
     return out.take();
 }
 
-const QByteArray &Worksheet::body()
+QByteArray Worksheet::body()
 {
     if (m_blockRowCount > 0)
         flushBlock();
-    return m_body.bytes();
+    return m_body.view();
 }
 
 QByteArray Worksheet::tail(bool selected) const

@@ -30,11 +30,11 @@ public:
     // The sheet's records in three pieces, so that the large middle one is never copied:
     // BOF to DIMENSIONS, the rows and cells, WINDOW2 and EOF.
     QByteArray head() const;
-    const QByteArray &body();
+    QByteArray body(); // valid while the sheet is unchanged
     QByteArray tail(bool selected) const;
 
 private:
-    void cellHeader(quint16 id, quint16 length, int column, quint16 xf);
+    char *cell(quint16 id, quint16 length, int column, quint16 xf);
     void flushBlock();
 
     QString m_name;
@@ -48,7 +48,6 @@ private:
     int m_blockRowCount = 0;
     int m_rowFirst = -1; // columns of the row being written
     int m_rowEnd = 0;
-    QByteArray m_finishedBody;
 };
 
 // The number as a 4-byte RK value when it can be one without losing precision.

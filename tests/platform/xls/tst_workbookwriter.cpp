@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTest::newRow("date") << QVariant(QDate(2026, 12, 14)) << Kind::Date << QVariant(QDate(2026, 12, 14));
         QTest::newRow("first of march 1900") << QVariant(QDate(1900, 3, 1)) << Kind::Date << QVariant(QDate(1900, 3, 1));
         QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15)))
-                                       << Kind::DateTime << QVariant(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15)));
+                                       << Kind::DateTime << QVariant(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15), Qt::UTC));
         // A spreadsheet has no dates before 1900: the day is kept as text.
         QTest::newRow("date before 1900") << QVariant(QDate(1899, 5, 1)) << Kind::Text << QVariant(u"01.05.1899"_qs);
         QTest::newRow("true") << QVariant(true) << Kind::Integer << QVariant(1);

@@ -92,10 +92,13 @@ XlsCell XlsReadBack::cell(int row, int column) const
     case FREEXL_CELL_DATE:
         cell = {XlsCell::Kind::Date, QDate::fromString(QString::fromUtf8(value.value.text_value), Qt::ISODate)};
         break;
-    case FREEXL_CELL_DATETIME:
-        cell = {XlsCell::Kind::DateTime,
-                QDateTime::fromString(QString::fromUtf8(value.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+    case FREEXL_CELL_DATETIME: {
+        // Wall-clock time, kept in UTC so that no time zone moves it.
+        const QString text = QString::fromUtf8(value.value.text_value);
+        cell = {XlsCell::Kind::DateTime, QDateTime(QDate::fromString(text.left(10), Qt::ISODate),
+                                                   QTime::fromString(text.mid(11), Qt::ISODate), Qt::UTC)};
         break;
+    }
     case FREEXL_CELL_TIME:
         cell = {XlsCell::Kind::Time, QTime::fromString(QString::fromUtf8(value.value.text_value), Qt::ISODate)};
         break;

@@ -11,7 +11,7 @@ struct XlsCell
 {
     enum class Kind { Null, Integer, Real, Text, Date, DateTime, Time, Unknown };
     Kind kind = Kind::Unknown;
-    QVariant value; // int, double, QString, QDate, QDateTime or QTime
+    QVariant value; // int, double, QString, QDate, QDateTime (in UTC: wall-clock time) or QTime
 };
 
 class XlsReadBack
