@@ -1,6 +1,7 @@
 #include "calendarimport.h"
 
 #include "meetingevent.h"
+#include "meetinginserter.h"
 #include "roomdirectory.h"
 
 #include "platform/data/connection.h"
@@ -8,8 +9,6 @@
 #include "platform/ical/calendarreader.h"
 
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace quorv::meetings {
 
@@ -60,12 +59,14 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
     if (!rooms.load(&why))
         return failed(why);
 
-    QSqlQuery insert(connection.database());
-    if (!insert.prepare(QStringLiteral(
-            "INSERT INTO MEETING (MEET_SUBJECT, MEET_ADRESS, MEET_DESCR, START, FINISH, RESOURCE_ID, EVENT_TYPE, OPTIONS, "
-            "STATE, LABEL_COLOR, RECURRENCE_INFO, REMINDER_DATE, REMINDER_MINUTES_BEFORE_START) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return failed(data::describe(insert.lastError()));
+    MeetingInserter insert(connection, QStringLiteral("MEETING"),
+                           {QStringLiteral("MEET_SUBJECT"), QStringLiteral("MEET_ADRESS"), QStringLiteral("MEET_DESCR"),
+                            QStringLiteral("START"), QStringLiteral("FINISH"), QStringLiteral("RESOURCE_ID"),
+                            QStringLiteral("EVENT_TYPE"), QStringLiteral("OPTIONS"), QStringLiteral("STATE"),
+                            QStringLiteral("LABEL_COLOR"), QStringLiteral("RECURRENCE_INFO"), QStringLiteral("REMINDER_DATE"),
+                            QStringLiteral("REMINDER_MINUTES_BEFORE_START")});
+    if (!insert.isValid())
+        return failed(insert.errorString());
 
     ImportResult result;
     const qint64 size = reader.size();
@@ -91,10 +92,8 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
                                      meeting.state,                  meeting.labelColor,
                                      meeting.recurrenceInfo.isEmpty() ? QVariant() : QVariant(meeting.recurrenceInfo),
                                      dateTimeValue(meeting.reminderDate), meeting.reminderMinutesBeforeStart};
-        for (int i = 0; i < values.size(); ++i)
-            insert.bindValue(i, values.at(i));
-        if (!insert.exec())
-            return failed(at + data::describe(insert.lastError()));
+        if (!insert.insert(values))
+            return failed(at + insert.errorString());
         ++result.meetings;
         if (progress && result.meetings % 500 == 0)
             progress(reader.bytesRead(), size);

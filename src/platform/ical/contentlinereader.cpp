@@ -58,20 +58,38 @@ ContentLineReader::ContentLineReader(QIODevice &device, qint64 maxLineBytes)
 
 bool ContentLineReader::readPhysical(QByteArray *line)
 {
-    if (!m_error.isEmpty() || m_device.atEnd())
+    if (!m_error.isEmpty())
         return false;
-    // One byte more than allowed shows that the line goes on beyond the limit.
-    *line = m_device.readLine(m_maxLineBytes + 2);
-    if (line->isEmpty() && !m_device.atEnd()) {
-        m_error = QStringLiteral("line %1: %2").arg(m_physicalLine + 1).arg(m_device.errorString());
-        return false;
+    line->clear();
+    // Read in blocks: asking the device for a line of at most the limit would allocate the limit for every line.
+    for (;;) {
+        const qsizetype end = m_buffer.indexOf('\n', m_position);
+        const qsizetype available = (end < 0 ? m_buffer.size() : end + 1) - m_position;
+        if (line->size() + available > m_maxLineBytes + 1) {
+            line->append(m_buffer.constData() + m_position, m_maxLineBytes + 1 - line->size());
+            ++m_physicalLine;
+            return false;
+        }
+        line->append(m_buffer.constData() + m_position, available);
+        m_position += available;
+        if (end >= 0)
+            break;
+        m_buffer = m_device.read(blockBytes);
+        m_position = 0;
+        if (m_buffer.isEmpty()) {
+            if (!m_device.atEnd()) {
+                m_error = QStringLiteral("line %1: %2").arg(m_physicalLine + 1).arg(m_device.errorString());
+                return false;
+            }
+            if (line->isEmpty())
+                return false;
+            break;
+        }
     }
     ++m_physicalLine;
     m_bytesRead += line->size();
     if (line->endsWith('\n'))
         line->chop(1);
-    else if (line->size() > m_maxLineBytes)
-        return false;
     if (line->endsWith('\r'))
         line->chop(1);
     return true;

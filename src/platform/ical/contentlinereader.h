@@ -24,8 +24,12 @@ public:
 private:
     bool readPhysical(QByteArray *line);
 
+    static constexpr qint64 blockBytes = 256 * 1024;
+
     QIODevice &m_device;
     qint64 m_maxLineBytes;
+    QByteArray m_buffer; // a block of the device, read up to m_position
+    qsizetype m_position = 0;
     QByteArray m_pending;    // the next physical line, read ahead to see whether it continues this one
     bool m_hasPending = false;
     int m_physicalLine = 0;  // the number of the pending line

@@ -153,6 +153,10 @@ bool checkParseErrors(icalcomponent *component, QString *error)
 
 bool checkRecurrenceCounts(const QByteArray &veventText, QString *error)
 {
+    const auto sameLetter = [](char a, char b) { return (a | 0x20) == b; };
+    const char pattern[] = "count=";
+    if (std::search(veventText.begin(), veventText.end(), pattern, pattern + 6, sameLetter) == veventText.end())
+        return true;
     for (const QByteArray &line : veventText.split('\n')) {
         if (!line.toUpper().startsWith("RRULE"))
             continue;

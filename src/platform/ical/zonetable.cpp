@@ -31,7 +31,7 @@ bool ZoneTable::addDefinition(icalcomponent *vtimezone)
 }
 
 namespace {
-QTimeZone systemZone(const QByteArray &tzid)
+QTimeZone findSystemZone(const QByteArray &tzid)
 {
     // "/freeassociation.sourceforge.net/Europe/Berlin", "/mozilla.org/20050126_1/Europe/Berlin": the
     // Olson name is at the end.
@@ -49,12 +49,23 @@ QTimeZone systemZone(const QByteArray &tzid)
 }
 } // namespace
 
+QTimeZone ZoneTable::systemZone(const QByteArray &tzid) const
+{
+    auto known = m_systemZones.constFind(tzid);
+    if (known == m_systemZones.constEnd())
+        known = m_systemZones.insert(tzid, findSystemZone(tzid));
+    return *known;
+}
+
 QDateTime ZoneTable::toLocal(const QDate &date, const QTime &time, const QByteArray &tzid) const
 {
     if (tzid.isEmpty())
         return QDateTime(date, time);
     // The system's rules are complete; a file's own definition is often cut down to a few years.
     const QTimeZone zone = systemZone(tzid);
+    static const QByteArray localId = QTimeZone::systemTimeZoneId();
+    if (zone.isValid() && zone.id() == localId)
+        return QDateTime(date, time);
     if (zone.isValid())
         return QDateTime(date, time, zone).toLocalTime();
     if (icaltimezone *defined = m_definitions.value(tzid)) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QTimeZone>
 
 namespace quorv::ical {
 
@@ -26,7 +27,11 @@ public:
     QDateTime toLocal(const QDate &date, const QTime &time, const QByteArray &tzid) const;
 
 private:
+    QTimeZone systemZone(const QByteArray &tzid) const;
+
     QHash<QByteArray, icaltimezone *> m_definitions;
+    // Looking a name up among the system's zones is slow; a file names few zones many times.
+    mutable QHash<QByteArray, QTimeZone> m_systemZones;
 };
 
 } // namespace quorv::ical
