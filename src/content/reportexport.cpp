@@ -55,7 +55,7 @@ WallClock wallClockOf(const QVariant &value)
 QVariant exportedValue(const QVariant &value, ReportValue kind)
 {
     if (kind == ReportValue::DoneFlag) // an empty flag shows a clear box, so it exports as false
-        return value.toString() == QLatin1String("Y");
+        return value.typeId() == QMetaType::QString && *static_cast<const QString *>(value.constData()) == QLatin1String("Y");
     if (value.isNull())
         return {};
     switch (kind) {
@@ -78,7 +78,7 @@ QVariant exportedValue(const QVariant &value, ReportValue kind)
     case ReportValue::DoneFlag:
         break;
     }
-    return value.toString();
+    return value.typeId() == QMetaType::QString ? value : QVariant(value.toString());
 }
 
 int keyField(const data::Dataset &report)

@@ -1,7 +1,7 @@
 // GLib's headers use "signals" as a name: they come before any Qt header.
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 
 #include "compoundfile.h"
@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace quorv::xls {
 
@@ -32,44 +36,49 @@ QString gsfError(GsfOutput *output)
 
 bool writeCompoundFile(const QString &path, const QString &streamName, const QList<QByteArray> &pieces, QString *error)
 {
-    // The compound file is assembled in memory (its directory is written last, at the front); closing
-    // the compound file closes it.
-    OutputPtr sink(gsf_output_memory_new());
-    {
-        OutfilePtr outfile(gsf_outfile_msole_new(sink.get()));
-        if (!outfile) {
-            *error = QStringLiteral("Cannot start a compound file.");
-            return false;
-        }
-        OutputPtr stream(gsf_outfile_new_child(outfile.get(), streamName.toUtf8().constData(), FALSE));
-        if (!stream) {
-            *error = gsfError(GSF_OUTPUT(outfile.get()));
-            return false;
-        }
-        for (const QByteArray &piece : pieces) {
-            if (!piece.isEmpty()
-                && !gsf_output_write(stream.get(), gsize(piece.size()), reinterpret_cast<const guint8 *>(piece.constData()))) {
-                *error = gsfError(stream.get());
-                return false;
-            }
-        }
-        if (!gsf_output_close(stream.get()) || !gsf_output_close(GSF_OUTPUT(outfile.get()))) {
-            *error = gsfError(GSF_OUTPUT(outfile.get()));
-            return false;
-        }
-    }
-    const guint8 *bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-    const gsf_off_t size = gsf_output_size(sink.get());
-
+    auto cannotWrite = [&](const QString &why) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(file.errorString());
+    // libgsf writes straight into the temporary file through a stream of its own on the same file.
+    const int descriptor = dup(file.handle());
+    FILE *stream = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (!stream) {
+        if (descriptor >= 0)
+            close(descriptor);
+        return cannotWrite(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    if (file.write(reinterpret_cast<const char *>(bytes), qint64(size)) != qint64(size) || !file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
+    bool written = false;
+    {
+        OutputPtr sink(gsf_output_stdio_new_FILE(path.toUtf8().constData(), stream, TRUE));
+        OutfilePtr outfile(sink ? gsf_outfile_msole_new(sink.get()) : nullptr);
+        OutputPtr child(outfile ? gsf_outfile_new_child(outfile.get(), streamName.toUtf8().constData(), FALSE) : nullptr);
+        written = child != nullptr;
+        for (const QByteArray &piece : pieces)
+            written = written
+                && (piece.isEmpty()
+                    || gsf_output_write(child.get(), gsize(piece.size()), reinterpret_cast<const guint8 *>(piece.constData())));
+        if (child)
+            written = gsf_output_close(child.get()) && written;
+        if (outfile)
+            written = gsf_output_close(GSF_OUTPUT(outfile.get())) && written;
+        if (!written) {
+            const QString why = child ? gsfError(child.get()) : outfile ? gsfError(GSF_OUTPUT(outfile.get())) : QString();
+            fclose(stream);
+            return cannotWrite(why.isEmpty() ? QStringLiteral("the compound file could not be written") : why);
+        }
     }
+    if (fflush(stream) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        fclose(stream);
+        return cannotWrite(why);
+    }
+    fclose(stream);
+    if (!file.commit())
+        return cannotWrite(file.errorString());
     return true;
 }
 

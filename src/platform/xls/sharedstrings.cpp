@@ -12,10 +12,35 @@ namespace quorv::xls {
 quint32 SharedStrings::add(const QString &text)
 {
     ++m_references;
-    const auto [at, added] = m_index.try_emplace(text, quint32(m_strings.size()));
-    if (added)
-        m_strings << text;
-    return at->second;
+    const size_t hash = qHash(text);
+    const size_t mask = size_t(m_slots.size()) - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot &slot = m_slots[qsizetype(at)];
+        if (slot.index == 0) {
+            m_strings << text;
+            slot = {hash, quint32(m_strings.size())};
+            if (2 * m_strings.size() > m_slots.size())
+                grow();
+            return quint32(m_strings.size() - 1);
+        }
+        if (slot.hash == hash && m_strings.at(slot.index - 1) == text)
+            return slot.index - 1;
+    }
+}
+
+void SharedStrings::grow()
+{
+    QList<Slot> slots(m_slots.size() * 2);
+    const size_t mask = size_t(slots.size()) - 1;
+    for (const Slot &slot : std::as_const(m_slots)) {
+        if (slot.index == 0)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots.at(qsizetype(at)).index != 0)
+            at = (at + 1) & mask;
+        slots[qsizetype(at)] = slot;
+    }
+    m_slots = std::move(slots);
 }
 
 void SharedStrings::write(BiffStream &out) const

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <unordered_map>
 
 namespace quorv::xls {
 
@@ -27,11 +26,16 @@ public:
     void write(BiffStream &out) const;
 
 private:
-    struct Hash
+    void grow();
+
+    // Open addressing over the strings' hashes: a lookup touches one compact array and compares
+    // texts only when their hashes agree.
+    struct Slot
     {
-        std::size_t operator()(const QString &text) const noexcept { return qHash(text); }
+        size_t hash = 0;
+        quint32 index = 0; // one past the string's index; 0 for an empty slot
     };
-    std::unordered_map<QString, quint32, Hash> m_index;
+    QList<Slot> m_slots = QList<Slot>(1024);
     QStringList m_strings;
     quint32 m_references = 0;
 };

@@ -175,6 +175,13 @@ void WorkbookWriter::appendRow(const QVariantList &values)
                 sheet.text(column, m_strings->add(value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))),
                            style::plainCell);
             break;
+        case QMetaType::QString: {
+            // Read in place: text is most of a report, and a conversion would copy it.
+            const QString &text = *static_cast<const QString *>(value.constData());
+            if (!text.isEmpty())
+                sheet.text(column, m_strings->add(cellText(text, maxTextLength)), style::plainCell);
+            break;
+        }
         default: {
             const QString text = value.toString();
             if (!text.isEmpty())
