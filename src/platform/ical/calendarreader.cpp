@@ -31,7 +31,11 @@ CalendarReader::CalendarReader()
     initialiseLibical();
 }
 
-CalendarReader::~CalendarReader() = default;
+CalendarReader::~CalendarReader()
+{
+    if (m_parser)
+        icalparser_free(m_parser); // frees what an unfinished event left open
+}
 
 bool CalendarReader::open(const QString &path)
 {
@@ -93,6 +97,65 @@ bool CalendarReader::collectComponent(const QByteArray &beginLine, QByteArray *t
                                       .arg(QString::fromLatin1(name)));
 }
 
+namespace {
+
+// BEGIN: and END: lines, told apart without building strings for every other line.
+bool startsWithKeyword(const QByteArray &line, const char *keyword, qsizetype length)
+{
+    return line.size() > length && qstrnicmp(line.constData(), keyword, length) == 0;
+}
+
+} // namespace
+
+icalcomponent *CalendarReader::parseEvent(QByteArray &beginLine, int *beginLineNumber)
+{
+    *beginLineNumber = m_lines->lineNumber();
+    if (!m_parser)
+        m_parser = icalparser_new();
+    auto refuse = [this](int line, const QString &why) -> icalcomponent * {
+        // A parser left in the middle of a component is not reused.
+        icalparser_free(m_parser);
+        m_parser = nullptr;
+        fail(line, why);
+        return nullptr;
+    };
+    icalparser_add_line(m_parser, beginLine.data());
+    qint64 size = beginLine.size();
+    int depth = 1;
+    QByteArray line;
+    while (m_lines->next(&line)) {
+        size += line.size() + 2;
+        if (size > m_limitBytes)
+            return refuse(*beginLineNumber, QStringLiteral("the VEVENT that begins here is larger than %1").arg(sizeText(m_limitBytes)));
+        if (startsWithKeyword(line, "BEGIN:", 6))
+            ++depth;
+        else if (startsWithKeyword(line, "END:", 4))
+            --depth;
+        QString why;
+        if (!checkRecurrenceLine(line, &why))
+            return refuse(*beginLineNumber, why);
+        icalcomponent *done = icalparser_add_line(m_parser, line.data());
+        if (depth > 0)
+            continue;
+        if (componentName(line, "END:") != "VEVENT") {
+            if (done)
+                icalcomponent_free(done);
+            return refuse(m_lines->lineNumber(), QStringLiteral("%1 closes the VEVENT that begins on line %2")
+                                                     .arg(QString::fromUtf8(line.left(40)))
+                                                     .arg(*beginLineNumber));
+        }
+        if (!done || icalcomponent_isa(done) != ICAL_VEVENT_COMPONENT) {
+            if (done)
+                icalcomponent_free(done);
+            return refuse(*beginLineNumber, QStringLiteral("the event cannot be read"));
+        }
+        return done;
+    }
+    if (!m_lines->error().isEmpty())
+        return refuse(0, m_lines->error());
+    return refuse(*beginLineNumber, QStringLiteral("the VEVENT that begins here never ends; the file seems cut off"));
+}
+
 std::optional<CalendarEvent> CalendarReader::next()
 {
     if (!m_lines || hasError())
@@ -121,27 +184,21 @@ std::optional<CalendarEvent> CalendarReader::next()
         const QByteArray component = componentName(line, "BEGIN:");
         if (component.isEmpty())
             continue; // a property of the calendar itself
-        QByteArray text;
         int begins = 0;
-        if (!collectComponent(line, &text, &begins))
-            return std::nullopt;
-        if (component == "VTIMEZONE") {
-            if (icalcomponent *zone = icalparser_parse_string(text.constData()))
-                m_zones.addDefinition(zone);
-            continue;
-        }
-        if (component != "VEVENT")
+        if (component != "VEVENT") {
+            QByteArray text;
+            if (!collectComponent(line, &text, &begins))
+                return std::nullopt;
+            if (component == "VTIMEZONE") {
+                if (icalcomponent *zone = icalparser_parse_string(text.constData()))
+                    m_zones.addDefinition(zone);
+            }
             continue; // to-dos, journal entries and the like are not events
+        }
+        ComponentPointer vevent(parseEvent(line, &begins));
+        if (!vevent)
+            return std::nullopt;
         QString why;
-        if (!checkRecurrenceCounts(text, &why)) {
-            fail(begins, why);
-            return std::nullopt;
-        }
-        ComponentPointer vevent(icalparser_parse_string(text.constData()));
-        if (!vevent || icalcomponent_isa(vevent.get()) != ICAL_VEVENT_COMPONENT) {
-            fail(begins, QStringLiteral("the event cannot be read"));
-            return std::nullopt;
-        }
         CalendarEvent event;
         if (!decodeEvent(vevent.get(), m_zones, &event, &why)) {
             fail(begins, why);

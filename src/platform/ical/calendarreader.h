@@ -44,6 +44,9 @@ private:
     bool fail(int line, const QString &message);
     // Collects the lines of a component from its BEGIN line to the matching END line.
     bool collectComponent(const QByteArray &beginLine, QByteArray *text, int *beginLineNumber);
+    // Hands the lines of a VEVENT to libical's parser as they are read, without joining them to a
+    // text first; nullptr (with the error set) when the event is cut off or refused.
+    icalcomponent *parseEvent(QByteArray &beginLine, int *beginLineNumber);
 
     QFile m_file;
     std::unique_ptr<ContentLineReader> m_lines;
@@ -51,6 +54,7 @@ private:
     Where m_where = Where::BeforeCalendar;
     qint64 m_limitBytes = defaultLimitBytes;
     QString m_error;
+    icalparser *m_parser = nullptr;
 };
 
 } // namespace quorv::ical

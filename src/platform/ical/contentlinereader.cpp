@@ -60,7 +60,7 @@ bool ContentLineReader::readPhysical(QByteArray *line)
 {
     if (!m_error.isEmpty())
         return false;
-    line->clear();
+    line->resize(0); // keeps the buffer: lines are read by the hundred thousand
     // Read in blocks: asking the device for a line of at most the limit would allocate the limit for every line.
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\n', m_position);
@@ -108,10 +108,10 @@ bool ContentLineReader::next(QByteArray *line)
             return m_error.isEmpty() && m_pending.size() > m_maxLineBytes ? tooLong(m_physicalLine) : false;
         m_hasPending = true;
     }
-    *line = m_pending;
+    line->swap(m_pending);
     m_lineNumber = m_physicalLine;
     m_hasPending = false;
-    QByteArray following;
+    QByteArray &following = m_following;
     while (readPhysical(&following)) {
         if (following.startsWith(' ') || following.startsWith('\t')) {
             if (line->size() + following.size() > m_maxLineBytes)
@@ -119,7 +119,7 @@ bool ContentLineReader::next(QByteArray *line)
             line->append(following.constData() + 1, following.size() - 1);
             continue;
         }
-        m_pending = following;
+        m_pending.swap(following);
         m_hasPending = true;
         break;
     }

@@ -31,6 +31,7 @@ private:
     QByteArray m_buffer; // a block of the device, read up to m_position
     qsizetype m_position = 0;
     QByteArray m_pending;    // the next physical line, read ahead to see whether it continues this one
+    QByteArray m_following;  // the buffer that line is read into
     bool m_hasPending = false;
     int m_physicalLine = 0;  // the number of the pending line
     int m_lineNumber = 0;

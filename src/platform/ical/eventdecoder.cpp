@@ -151,22 +151,15 @@ bool checkParseErrors(icalcomponent *component, QString *error)
 
 } // namespace
 
-bool checkRecurrenceCounts(const QByteArray &veventText, QString *error)
+bool checkRecurrenceLine(const QByteArray &line, QString *error)
 {
-    const auto sameLetter = [](char a, char b) { return (a | 0x20) == b; };
-    const char pattern[] = "count=";
-    if (std::search(veventText.begin(), veventText.end(), pattern, pattern + 6, sameLetter) == veventText.end())
+    if (line.size() < 5 || qstrnicmp(line.constData(), "RRULE", 5) != 0)
         return true;
-    for (const QByteArray &line : veventText.split('\n')) {
-        if (!line.toUpper().startsWith("RRULE"))
-            continue;
-        const QByteArray rule = line.mid(line.indexOf(':') + 1).trimmed();
-        if (!countFits(rule)) {
-            *error = QStringLiteral("the recurrence rule \"%1\" has a COUNT out of range").arg(QString::fromUtf8(rule.left(80)));
-            return false;
-        }
-    }
-    return true;
+    const QByteArray rule = line.mid(line.indexOf(':') + 1).trimmed();
+    if (countFits(rule))
+        return true;
+    *error = QStringLiteral("the recurrence rule \"%1\" has a COUNT out of range").arg(QString::fromUtf8(rule.left(80)));
+    return false;
 }
 
 bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *event, QString *error)
