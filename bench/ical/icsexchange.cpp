@@ -22,6 +22,9 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -115,121 +118,18 @@ ExchangeSetup &setup()
     return *s;
 }
 
-void ics_import(benchmark::State &state)
+// The texts as libical takes them, prepared outside the measurement.
+struct Plain
 {
-    ExchangeSetup &s = setup();
-    if (!s.error.empty()) {
-        state.SkipWithError(s.error.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        // A new, empty database each time; creating it is not part of the import.
-        const QString path = s.freshDatabasePath();
-        data::Connection connection;
-        std::string error;
-        if (!openDatabase(connection, path, &error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        QString why;
-        const auto start = Clock::now();
-        const auto imported = meetings::importCalendar(connection, s.icsPath, {}, &why);
-        const auto finish = Clock::now();
-        if (!imported || imported->meetings != eventCount) {
-            state.SkipWithError(qPrintable(why));
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(finish - start).count());
-        connection.close();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-    }
-}
+    QByteArray summary, description, location, rule, room;
+    icaltimetype start, end, exception;
+    int alarm;
+    int busy;
+    int label;
+};
 
-// libical reads the whole file and every property of every VEVENT is looked at.
-void ics_import_baseline(benchmark::State &state)
+std::vector<Plain> plainEvents(const ExchangeSetup &s)
 {
-    ExchangeSetup &s = setup();
-    if (!s.error.empty()) {
-        state.SkipWithError(s.error.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        QFile file(s.icsPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot read the generated file");
-            break;
-        }
-        const QByteArray text = file.readAll();
-        icalcomponent *calendar = icalparser_parse_string(text.constData());
-        int events = 0;
-        qint64 properties = 0;
-        for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-            ++events;
-            for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
-                 p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
-                benchmark::DoNotOptimize(icalproperty_get_value(p));
-                ++properties;
-            }
-        }
-        icalcomponent_free(calendar);
-        const auto finish = Clock::now();
-        if (events != eventCount) {
-            state.SkipWithError("libical does not find every event");
-            break;
-        }
-        benchmark::DoNotOptimize(properties);
-        state.SetIterationTime(std::chrono::duration<double>(finish - start).count());
-    }
-}
-
-void ics_export(benchmark::State &state)
-{
-    ExchangeSetup &s = setup();
-    if (!s.error.empty()) {
-        state.SkipWithError(s.error.c_str());
-        return;
-    }
-    data::Connection connection;
-    std::string error;
-    if (!openDatabase(connection, s.meetingsPath, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const QString path = s.folder.filePath(QStringLiteral("exported.ics"));
-    for (auto _ : state) {
-        QString why;
-        const auto start = Clock::now();
-        const auto exported = meetings::exportCalendar(connection, path, {}, &why);
-        const auto finish = Clock::now();
-        if (!exported || exported->events != eventCount) {
-            state.SkipWithError(qPrintable(why));
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(finish - start).count());
-    }
-}
-
-// libical builds the same 10,000 VEVENTs from memory and serialises the calendar.
-void ics_export_baseline(benchmark::State &state)
-{
-    ExchangeSetup &s = setup();
-    if (!s.error.empty()) {
-        state.SkipWithError(s.error.c_str());
-        return;
-    }
-    // The texts as libical takes them, prepared outside the measurement.
-    struct Plain
-    {
-        QByteArray summary, description, location, rule, room;
-        icaltimetype start, end, exception;
-        int alarm;
-        int busy;
-        int label;
-    };
     std::vector<Plain> plain;
     auto wall = [](const QDateTime &t) {
         icaltimetype r = icaltime_null_time();
@@ -247,61 +147,210 @@ void ics_export_baseline(benchmark::State &state)
                          e.exceptionDates.isEmpty() ? icaltime_null_time() : wall(e.exceptionDates.first()),
                          e.alarmMinutesBeforeStart.value_or(-1), int(e.busyStatus.value_or(ical::BusyStatus::Busy)),
                          e.label.value_or(0)});
-    static const char *const busy[] = {"FREE", "TENTATIVE", "BUSY", "OOF"};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        icalcomponent *calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
-        icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-        icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Baseline//EN"));
-        const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
-        int n = 0;
-        for (const Plain &e : plain) {
-            icalcomponent *event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-            const QByteArray uid = QByteArray::number(++n) + "@baseline";
-            icalcomponent_add_property(event, icalproperty_new_uid(uid.constData()));
-            icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-            icalproperty *dtstart = icalproperty_new_dtstart(e.start);
-            icalproperty_add_parameter(dtstart, icalparameter_new_tzid("Europe/Berlin"));
-            icalcomponent_add_property(event, dtstart);
-            icalproperty *dtend = icalproperty_new_dtend(e.end);
-            icalproperty_add_parameter(dtend, icalparameter_new_tzid("Europe/Berlin"));
-            icalcomponent_add_property(event, dtend);
-            icalcomponent_add_property(event, icalproperty_new_summary(e.summary.constData()));
-            icalcomponent_add_property(event, icalproperty_new_description(e.description.constData()));
-            icalcomponent_add_property(event, icalproperty_new_location(e.location.constData()));
-            if (!e.rule.isEmpty()) {
-                icalcomponent_add_property(event, icalproperty_new_rrule(icalrecurrencetype_from_string(e.rule.constData())));
-                icalproperty *exdate = icalproperty_new_exdate(e.exception);
-                icalproperty_add_parameter(exdate, icalparameter_new_tzid("Europe/Berlin"));
-                icalcomponent_add_property(event, exdate);
-            }
-            icalproperty *status = icalproperty_new_x(busy[e.busy]);
-            icalproperty_set_x_name(status, "X-MICROSOFT-CDO-BUSYSTATUS");
-            icalcomponent_add_property(event, status);
-            icalproperty *label = icalproperty_new_x(QByteArray::number(e.label).constData());
-            icalproperty_set_x_name(label, "X-QUORV-LABEL");
-            icalcomponent_add_property(event, label);
-            icalcomponent_add_property(event, icalproperty_new_resources(e.room.constData()));
-            if (e.alarm >= 0) {
-                icalcomponent *alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-                icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-                icaltriggertype trigger;
-                trigger.time = icaltime_null_time();
-                trigger.duration = icaldurationtype_from_int(-60 * e.alarm);
-                icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-                icalcomponent_add_property(alarm, icalproperty_new_description(e.summary.constData()));
-                icalcomponent_add_component(event, alarm);
-            }
-            icalcomponent_add_component(calendar, event);
+    return plain;
+}
+
+// One timed run of each side, in seconds; NaN with the reason in *failure when it fails.
+double importOnce(ExchangeSetup &s, std::string *failure)
+{
+    // A new, empty database each time; creating it is not part of the import.
+    const QString path = s.freshDatabasePath();
+    data::Connection connection;
+    std::string error;
+    if (!openDatabase(connection, path, &error)) {
+        *failure = error.c_str();
+        return std::nan("");
+    }
+    QString why;
+    const auto start = Clock::now();
+    const auto imported = meetings::importCalendar(connection, s.icsPath, {}, &why);
+    const auto finish = Clock::now();
+    if (!imported || imported->meetings != eventCount) {
+        *failure = qPrintable(why);
+        return std::nan("");
+    }
+    const double seconds = std::chrono::duration<double>(finish - start).count();
+    connection.close();
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return seconds;
+}
+
+// libical reads the whole file and every property of every VEVENT is looked at.
+double importBaselineOnce(ExchangeSetup &s, std::string *failure)
+{
+    const auto start = Clock::now();
+    QFile file(s.icsPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *failure = "cannot read the generated file";
+        return std::nan("");
+    }
+    const QByteArray text = file.readAll();
+    icalcomponent *calendar = icalparser_parse_string(text.constData());
+    int events = 0;
+    qint64 properties = 0;
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        ++events;
+        for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+            benchmark::DoNotOptimize(icalproperty_get_value(p));
+            ++properties;
         }
-        char *text = icalcomponent_as_ical_string_r(calendar);
-        benchmark::DoNotOptimize(text);
-        icalmemory_free_buffer(text);
-        icalcomponent_free(calendar);
-        const auto finish = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(finish - start).count());
+    }
+    icalcomponent_free(calendar);
+    const auto finish = Clock::now();
+    if (events != eventCount) {
+        *failure = "libical does not find every event";
+        return std::nan("");
+    }
+    benchmark::DoNotOptimize(properties);
+    const double seconds = std::chrono::duration<double>(finish - start).count();
+    return seconds;
+}
+
+double exportOnce(data::Connection &connection, const QString &path, std::string *failure)
+{
+    QString why;
+    const auto start = Clock::now();
+    const auto exported = meetings::exportCalendar(connection, path, {}, &why);
+    const auto finish = Clock::now();
+    if (!exported || exported->events != eventCount) {
+        *failure = qPrintable(why);
+        return std::nan("");
+    }
+    const double seconds = std::chrono::duration<double>(finish - start).count();
+    return seconds;
+}
+
+// libical builds the same 10,000 VEVENTs from memory and serialises the calendar.
+double exportBaselineOnce(const std::vector<Plain> &plain, std::string * /*failure: building in memory does not fail*/)
+{
+    static const char *const busy[] = {"FREE", "TENTATIVE", "BUSY", "OOF"};
+    const auto start = Clock::now();
+    icalcomponent *calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+    icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Baseline//EN"));
+    const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+    int n = 0;
+    for (const Plain &e : plain) {
+        icalcomponent *event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        const QByteArray uid = QByteArray::number(++n) + "@baseline";
+        icalcomponent_add_property(event, icalproperty_new_uid(uid.constData()));
+        icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+        icalproperty *dtstart = icalproperty_new_dtstart(e.start);
+        icalproperty_add_parameter(dtstart, icalparameter_new_tzid("Europe/Berlin"));
+        icalcomponent_add_property(event, dtstart);
+        icalproperty *dtend = icalproperty_new_dtend(e.end);
+        icalproperty_add_parameter(dtend, icalparameter_new_tzid("Europe/Berlin"));
+        icalcomponent_add_property(event, dtend);
+        icalcomponent_add_property(event, icalproperty_new_summary(e.summary.constData()));
+        icalcomponent_add_property(event, icalproperty_new_description(e.description.constData()));
+        icalcomponent_add_property(event, icalproperty_new_location(e.location.constData()));
+        if (!e.rule.isEmpty()) {
+            icalcomponent_add_property(event, icalproperty_new_rrule(icalrecurrencetype_from_string(e.rule.constData())));
+            icalproperty *exdate = icalproperty_new_exdate(e.exception);
+            icalproperty_add_parameter(exdate, icalparameter_new_tzid("Europe/Berlin"));
+            icalcomponent_add_property(event, exdate);
+        }
+        icalproperty *status = icalproperty_new_x(busy[e.busy]);
+        icalproperty_set_x_name(status, "X-MICROSOFT-CDO-BUSYSTATUS");
+        icalcomponent_add_property(event, status);
+        icalproperty *label = icalproperty_new_x(QByteArray::number(e.label).constData());
+        icalproperty_set_x_name(label, "X-QUORV-LABEL");
+        icalcomponent_add_property(event, label);
+        icalcomponent_add_property(event, icalproperty_new_resources(e.room.constData()));
+        if (e.alarm >= 0) {
+            icalcomponent *alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            icaltriggertype trigger;
+            trigger.time = icaltime_null_time();
+            trigger.duration = icaldurationtype_from_int(-60 * e.alarm);
+            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+            icalcomponent_add_property(alarm, icalproperty_new_description(e.summary.constData()));
+            icalcomponent_add_component(event, alarm);
+        }
+        icalcomponent_add_component(calendar, event);
+    }
+    char *text = icalcomponent_as_ical_string_r(calendar);
+    benchmark::DoNotOptimize(text);
+    icalmemory_free_buffer(text);
+    icalcomponent_free(calendar);
+    const auto finish = Clock::now();
+    const double seconds = std::chrono::duration<double>(finish - start).count();
+    return seconds;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? std::nan("") : values[values.size() / 2];
+}
+
+// The two sides run in turns, each pair back to back, so that a slow spell of this shared
+// machine weighs on both alike; the figure is the median of the pairs' ratios.
+void measurePairs(benchmark::State &state, const std::function<double(std::string *)> &ours,
+                  const std::function<double(std::string *)> &baseline)
+{
+    constexpr int pairs = 15;
+    for (auto _ : state) {
+        std::vector<double> ratios, oursSeconds, baselineSeconds;
+        for (int pair = 0; pair < pairs; ++pair) {
+            std::string failure;
+            double mine = 0, theirs = 0;
+            if (pair % 2 == 0) {
+                theirs = baseline(&failure);
+                mine = std::isnan(theirs) ? theirs : ours(&failure);
+            } else {
+                mine = ours(&failure);
+                theirs = std::isnan(mine) ? mine : baseline(&failure);
+            }
+            if (std::isnan(mine) || std::isnan(theirs)) {
+                state.SkipWithError(failure.c_str());
+                return;
+            }
+            ratios.push_back(mine / theirs);
+            oursSeconds.push_back(mine);
+            baselineSeconds.push_back(theirs);
+        }
+        state.SetIterationTime(std::accumulate(oursSeconds.begin(), oursSeconds.end(), 0.0));
+        state.counters["ratio"] = median(ratios);
+        state.counters["ours_ms"] = 1000 * median(oursSeconds);
+        state.counters["baseline_ms"] = 1000 * median(baselineSeconds);
     }
 }
+
+void ics_import(benchmark::State &state)
+{
+    ExchangeSetup &s = setup();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    measurePairs(state, [&s](std::string *failure) { return importOnce(s, failure); },
+                 [&s](std::string *failure) { return importBaselineOnce(s, failure); });
+}
+
+void ics_export(benchmark::State &state)
+{
+    ExchangeSetup &s = setup();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    data::Connection connection;
+    std::string error;
+    if (!openDatabase(connection, s.meetingsPath, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const QString path = s.folder.filePath(QStringLiteral("exported.ics"));
+    const std::vector<Plain> plain = plainEvents(s);
+    measurePairs(state, [&](std::string *failure) { return exportOnce(connection, path, failure); },
+                 [&](std::string *failure) { return exportBaselineOnce(plain, failure); });
+}
+
 
 // Run in a process of their own: what a fresh program holds at its peak.
 double probeImport(const std::string &icsPath)
@@ -372,10 +421,8 @@ void ics_export_memory(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(ics_import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly();
-BENCHMARK(ics_import_baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly();
-BENCHMARK(ics_export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly();
-BENCHMARK(ics_export_baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly();
+BENCHMARK(ics_import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ics_export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ics_import_memory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly();
 BENCHMARK(ics_export_memory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly();
 
@@ -383,8 +430,8 @@ int main(int argc, char **argv)
 {
     bench::addProbe("ics_import", probeImport);
     bench::addProbe("ics_export", probeExport);
-    bench::addTimeRatio("ics_import", "ics_import", "ics_import_baseline", 1.5);
-    bench::addTimeRatio("ics_export", "ics_export", "ics_export_baseline", 1.5);
+    bench::addCounter("ics_import", "ics_import", "ratio", 1.5);
+    bench::addCounter("ics_export", "ics_export", "ratio", 1.5);
     bench::addCounter("ics_import_memory_mb", "ics_import_memory", "peak_MB", 200);
     bench::addCounter("ics_export_memory_mb", "ics_export_memory", "peak_MB", 200);
     return bench::benchmarkMain(argc, argv);

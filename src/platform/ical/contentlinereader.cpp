@@ -2,12 +2,22 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace quorv::ical {
 
 bool isUtf8(const QByteArray &text)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(text.constData());
     const auto *end = p + text.size();
+    // Most calendar text is ASCII: eight bytes at a time until a byte with its high bit set.
+    while (end - p >= 8) {
+        quint64 block;
+        std::memcpy(&block, p, sizeof block);
+        if (block & 0x8080808080808080ULL)
+            break;
+        p += 8;
+    }
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
