@@ -1,5 +1,7 @@
 #include "benchmain.h"
 
+#include "platform/data/localtimezone.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -262,6 +264,8 @@ double peakResidentBytes()
 
 int benchmarkMain(int argc, char **argv)
 {
+    // As the program itself starts: the measurements are of what users run.
+    data::readLocalTimeZoneOnce();
     if (argc >= 2 && std::strncmp(argv[1], probeOption, std::strlen(probeOption)) == 0) {
         const std::string name = argv[1] + std::strlen(probeOption);
         const std::string argument = argc >= 3 ? argv[2] : "";

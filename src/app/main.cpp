@@ -4,6 +4,7 @@
 #include "minutescommands.h"
 #include "reportcommands.h"
 #include "db/databaselocation.h"
+#include "platform/data/localtimezone.h"
 #include "tmain.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ void describeProgram()
 
 int main(int argc, char *argv[])
 {
+    data::readLocalTimeZoneOnce();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
