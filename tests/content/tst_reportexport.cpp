@@ -5,9 +5,9 @@
 #include "content/reportquery.h"
 #include "db/meetingqueries.h"
 #include "platform/data/dataset.h"
+#include "support/quorvprocess.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -244,11 +244,8 @@ private Q_SLOTS:
         const QString database = m_fixture.target().toString();
         m_fixture.connection->close(); // the command opens the database itself
         auto run = [](const QStringList &arguments) {
-            QProcess process;
-            process.start(QStringLiteral(QUORV_BINARY), arguments);
-            process.waitForFinished(120000);
-            return std::tuple{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                              QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            const test::QuorvRun result = test::runQuorv(arguments);
+            return std::tuple{result.exitCode, result.out, result.err};
         };
 
         auto [code, out, err] = run({u"--database"_qs, database, u"report-xls"_qs, folder + u"/Report 14.12.2026"_qs});

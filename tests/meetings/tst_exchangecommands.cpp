@@ -1,37 +1,12 @@
 #include "exchangefixture.h"
+#include "support/quorvprocess.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 
 using namespace quorv;
-
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runQuorv(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUORV_BINARY), arguments);
-    Run run;
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-} // namespace
+using test::runQuorv;
+using Run = test::QuorvRun;
 
 // quorv export-ics and import-ics as a script runs them: output, exit codes, what they leave behind.
 class ExchangeCommandsTest : public QObject

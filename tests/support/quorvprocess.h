@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace quorv::test {
+
+// What a run of the quorv program left: its exit code (-1 when it crashed or hung) and its output.
+struct QuorvRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built quorv program with the arguments, as an administrator or a script would.
+QuorvRun runQuorv(const QStringList &arguments,
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
+} // namespace quorv::test
