@@ -1,7 +1,7 @@
 #include "exchangecommands.h"
 
+#include "commanddatabase.h"
 #include "commandline.h"
-#include "db/schemaversion.h"
 #include "meetings/calendarexport.h"
 #include "meetings/calendarimport.h"
 #include "platform/data/connection.h"
@@ -18,17 +18,6 @@ namespace {
 
 using data::Connection;
 
-bool openDatabase(const SubcommandCall &call, Connection &connection)
-{
-    QString error;
-    const auto target = data::ConnectionTarget::parse(call.database, &error);
-    if (!target || !db::openMeetingDatabase(connection, *target, Connection::OpenMode::ExistingOnly, &error)) {
-        call.err << error << Qt::endl;
-        return false;
-    }
-    return true;
-}
-
 // On a terminal the progress line is rewritten in place; a log gets none of it.
 meetings::ExchangeProgress progressLine(const SubcommandCall &call, const QString &what, bool percent)
 {
@@ -44,7 +33,7 @@ meetings::ExchangeProgress progressLine(const SubcommandCall &call, const QStrin
 int exportIcs(const SubcommandCall &call)
 {
     Connection connection;
-    if (!openDatabase(call, connection))
+    if (!openCommandDatabase(call, connection))
         return 1;
     const QString file = call.arguments.first();
     QString error;
@@ -64,7 +53,7 @@ int exportIcs(const SubcommandCall &call)
 int importIcs(const SubcommandCall &call)
 {
     Connection connection;
-    if (!openDatabase(call, connection))
+    if (!openCommandDatabase(call, connection))
         return 1;
     const QString file = call.arguments.first();
     QString error;

@@ -1,7 +1,7 @@
 #include "minutescommands.h"
 
+#include "commanddatabase.h"
 #include "commandline.h"
-#include "db/schemaversion.h"
 #include "export/exporttowordtemplate.h"
 #include "platform/data/connection.h"
 
@@ -29,17 +29,10 @@ int writeMinutes(const SubcommandCall &call)
         return 1;
     }
 
-    QString error;
-    const auto connectionTarget = data::ConnectionTarget::parse(call.database, &error);
-    if (!connectionTarget) {
-        call.err << error << Qt::endl;
-        return 1;
-    }
     data::Connection connection;
-    if (!db::openMeetingDatabase(connection, *connectionTarget, data::Connection::OpenMode::ExistingOnly, &error)) {
-        call.err << error << Qt::endl;
+    if (!openCommandDatabase(call, connection))
         return 1;
-    }
+    QString error;
 
     exporting::MinutesExportOptions options;
     options.language = call.options.value(QStringLiteral("--lang"), QStringLiteral("EN"));

@@ -1,9 +1,9 @@
 #include "reportcommands.h"
 
+#include "commanddatabase.h"
 #include "commandline.h"
 #include "content/reportexport.h"
 #include "content/reportquery.h"
-#include "db/schemaversion.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataset.h"
 
@@ -19,17 +19,10 @@ namespace {
 
 int writeReport(const SubcommandCall &call)
 {
-    QString error;
-    const auto target = data::ConnectionTarget::parse(call.database, &error);
-    if (!target) {
-        call.err << error << Qt::endl;
-        return 1;
-    }
     data::Connection connection;
-    if (!db::openMeetingDatabase(connection, *target, data::Connection::OpenMode::ExistingOnly, &error)) {
-        call.err << error << Qt::endl;
+    if (!openCommandDatabase(call, connection))
         return 1;
-    }
+    QString error;
     const QString path = content::ReportExport::xlsPath(call.arguments.at(0));
     const QList<content::ReportColumn> columns = content::visibleColumns(content::defaultReportColumns());
 
