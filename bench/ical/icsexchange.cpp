@@ -293,7 +293,8 @@ double median(std::vector<double> values)
 void measurePairs(benchmark::State &state, const std::function<double(std::string *)> &ours,
                   const std::function<double(std::string *)> &baseline)
 {
-    constexpr int pairs = 15;
+    // QUORV_BENCH_PAIRS=1 makes a run short enough for a profiler.
+    const int pairs = qEnvironmentVariableIntValue("QUORV_BENCH_PAIRS") > 0 ? qEnvironmentVariableIntValue("QUORV_BENCH_PAIRS") : 15;
     for (auto _ : state) {
         std::vector<double> ratios, oursSeconds, baselineSeconds;
         for (int pair = 0; pair < pairs; ++pair) {
