@@ -71,19 +71,20 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
     ImportResult result;
     const qint64 size = reader.size();
     while (const std::optional<ical::CalendarEvent> event = reader.next()) {
-        const QString at = QStringLiteral("line %1: ").arg(event->line);
+        // Only a failure needs the place; most events never do.
+        const auto at = [line = event->line] { return QStringLiteral("line %1: ").arg(line); };
         MeetingRecord meeting = meetingFromEvent(*event);
         if (meeting.subject.size() > textColumnSize)
-            return failed(at + tooLong("subject", meeting.subject));
+            return failed(at() + tooLong("subject", meeting.subject));
         if (meeting.address.size() > textColumnSize)
-            return failed(at + tooLong("location", meeting.address));
+            return failed(at() + tooLong("location", meeting.address));
         if (!event->resources.isEmpty()) {
             const QString &room = event->resources.first();
             if (room.size() > textColumnSize)
-                return failed(at + tooLong("room name", room));
+                return failed(at() + tooLong("room name", room));
             meeting.resourceId = rooms.idFor(room, &why);
             if (!meeting.resourceId.isValid())
-                return failed(at + why);
+                return failed(at() + why);
         }
         const QVariantList values = {textValue(meeting.subject),   textValue(meeting.address),
                                      textValue(meeting.description), dateTimeValue(meeting.start),
@@ -93,13 +94,15 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
                                      meeting.recurrenceInfo.isEmpty() ? QVariant() : QVariant(meeting.recurrenceInfo),
                                      dateTimeValue(meeting.reminderDate), meeting.reminderMinutesBeforeStart};
         if (!insert.insert(values))
-            return failed(at + insert.errorString());
+            return failed(QStringLiteral("storing the events up to line %1: %2").arg(event->line).arg(insert.errorString()));
         ++result.meetings;
         if (progress && result.meetings % 500 == 0)
             progress(reader.bytesRead(), size);
     }
     if (reader.hasError())
         return failed(reader.errorString());
+    if (!insert.finish())
+        return failed(insert.errorString());
     if (!transaction.commit())
         return failed(connection.lastError());
     if (progress)

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace quorv::meetings {
 
 MeetingInserter::MeetingInserter(data::Connection &connection, const QString &table, const QStringList &columns)
@@ -14,10 +16,15 @@ MeetingInserter::MeetingInserter(data::Connection &connection, const QString &ta
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u','));
+    const QString row = QLatin1Char('(') + marks.join(u',') + QLatin1Char(')');
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(u','), row);
     if (sqlite3 *db = connection.sqliteHandle()) {
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+        const QByteArray group = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                     .arg(table, columns.join(u','), QStringList(groupRows, row).join(u','))
+                                     .toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v2(db, group.constData(), int(group.size()), &m_groupStatement, nullptr) != SQLITE_OK)
             m_error = QString::fromUtf8(sqlite3_errmsg(db));
         return;
     }
@@ -28,6 +35,7 @@ MeetingInserter::MeetingInserter(data::Connection &connection, const QString &ta
 MeetingInserter::~MeetingInserter()
 {
     sqlite3_finalize(m_statement);
+    sqlite3_finalize(m_groupStatement);
 }
 
 bool MeetingInserter::insert(const QVariantList &values)
@@ -40,27 +48,55 @@ bool MeetingInserter::insert(const QVariantList &values)
         m_error = data::describe(m_query.lastError());
         return false;
     }
+    m_waiting.append(values);
+    if (m_waiting.size() < groupRows)
+        return true;
+    const int columns = int(values.size());
+    for (int row = 0; row < groupRows; ++row)
+        if (!bind(m_groupStatement, row * columns + 1, m_waiting.at(row)))
+            return false;
+    m_waiting.clear();
+    return step(m_groupStatement);
+}
+
+bool MeetingInserter::finish()
+{
+    const QList<QVariantList> rest = std::exchange(m_waiting, {});
+    for (const QVariantList &values : rest)
+        if (!bind(m_statement, 1, values) || !step(m_statement))
+            return false;
+    return true;
+}
+
+bool MeetingInserter::bind(sqlite3_stmt *statement, int firstParameter, const QVariantList &values)
+{
     for (int i = 0; i < int(values.size()); ++i) {
         const QVariant &value = values.at(i);
+        const int parameter = firstParameter + i;
         int rc;
         if (value.isNull()) {
-            rc = sqlite3_bind_null(m_statement, i + 1);
+            rc = sqlite3_bind_null(statement, parameter);
         } else if (value.metaType().id() == QMetaType::QByteArray) {
             const QByteArray blob = value.toByteArray();
-            rc = sqlite3_bind_blob(m_statement, i + 1, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob(statement, parameter, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
         } else if (value.metaType().id() == QMetaType::QString) {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(statement, parameter, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         } else {
-            rc = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
+            rc = sqlite3_bind_int64(statement, parameter, value.toLongLong());
         }
         if (rc != SQLITE_OK) {
             m_error = QString::fromUtf8(sqlite3_errmsg(m_connection.sqliteHandle()));
             return false;
         }
     }
-    const int rc = sqlite3_step(m_statement);
-    sqlite3_reset(m_statement);
+    return true;
+}
+
+bool MeetingInserter::step(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
     if (rc == SQLITE_DONE)
         return true;
     m_error = QString::fromUtf8(sqlite3_errmsg(m_connection.sqliteHandle()));

@@ -12,8 +12,10 @@ class Connection;
 
 namespace quorv::meetings {
 
-// Inserts rows into one table with a statement prepared once. On SQLite it goes through the C
-// interface: binding each value through QSqlQuery costs more than SQLite's own work for the row.
+// Inserts rows into one table with statements prepared once. On SQLite it goes through the C
+// interface, binding each value through QSqlQuery costs more than SQLite's own work for the row,
+// and writes rows in groups: each statement also reads and writes the table's counter, so one
+// statement of many rows does that once for them all. Call finish() for the last group.
 class MeetingInserter
 {
 public:
@@ -24,12 +26,22 @@ public:
 
     bool isValid() const { return m_error.isEmpty(); }
     // Values in the order of the columns: null, integers, text (QString) or blobs (QByteArray).
+    // On SQLite the row may wait for its group; a failure may then be reported by a later call.
     bool insert(const QVariantList &values);
+    // Writes the rows still waiting.
+    bool finish();
     QString errorString() const { return m_error; }
 
 private:
+    static constexpr int groupRows = 64;
+
+    bool bind(sqlite3_stmt *statement, int firstParameter, const QVariantList &values);
+    bool step(sqlite3_stmt *statement);
+
     data::Connection &m_connection;
     sqlite3_stmt *m_statement = nullptr;
+    sqlite3_stmt *m_groupStatement = nullptr;
+    QList<QVariantList> m_waiting;
     QSqlQuery m_query;
     QString m_error;
 };

@@ -130,6 +130,28 @@ private Q_SLOTS:
         QCOMPARE(test::meetingLines(*target.connection), test::meetingLines(*source.connection));
     }
 
+    // Imports store rows in groups; a count that is no multiple of a group leaves a last, short one.
+    void manyMeetingsTravelInOrder()
+    {
+        const int hall = room(source, QStringLiteral("Зал «Байкал»"));
+        const QDateTime first(QDate(2027, 1, 4), QTime(9, 0));
+        for (int i = 0; i < 203; ++i) {
+            const QDateTime start = first.addDays(i / 3).addSecs(3600 * (i % 3));
+            store(source, {QStringLiteral("Meeting %1").arg(i), QStringLiteral("Room %1").arg(i % 5), QStringLiteral("Item %1").arg(i),
+                           start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                           start.addSecs(1800).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), i % 2 ? QVariant(hall) : QVariant(),
+                           0, i % 7 ? 0 : 2, i % 4, i % 10, {}, i % 7 ? QVariant() : QVariant(15)}); // 2: reminder on
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("many.ics"));
+        QString error;
+        QVERIFY2(meetings::exportCalendar(*source.connection, path, {}, &error), qPrintable(error));
+        const auto imported = import(target, path, &error);
+        QVERIFY2(imported, qPrintable(error));
+        QCOMPARE(imported->meetings, 203);
+        QCOMPARE(test::meetingLines(*target.connection), test::meetingLines(*source.connection));
+    }
+
     void exportedFileAsLibicalReadsIt()
     {
         store(source, {QStringLiteral("Budget review"), {}, {}, QStringLiteral("2026-12-14 10:00:00"),
