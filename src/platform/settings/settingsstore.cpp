@@ -59,7 +59,10 @@ std::unique_ptr<QSettings> SettingsStore::openKey(const QString &keyPath) const
     if (!group)
         return nullptr;
     auto key = std::make_unique<QSettings>(m_location, m_format);
-    if (key->status() != QSettings::NoError)
+    // A damaged file still gives what can be read of it, and the next write replaces it by a sound one;
+    // QSettings reports the damage only on the first parse in a process, so refusing it would not even
+    // be consistent.
+    if (key->status() == QSettings::AccessError)
         return nullptr;
     key->setAtomicSyncRequired(true);
     if (!group->isEmpty())
@@ -69,9 +72,11 @@ std::unique_ptr<QSettings> SettingsStore::openKey(const QString &keyPath) const
 
 bool SettingsStore::writeValue(QSettings &key, const QString &name, const QVariant &value) const
 {
+    // A store opened damaged keeps reporting FormatError, which hides a failed sync: ask about access first.
+    const bool writable = key.isWritable();
     key.setValue(name, value);
     key.sync();
-    return key.status() == QSettings::NoError;
+    return writable && key.status() != QSettings::AccessError;
 }
 
 QVariant SettingsStore::ReadRegistryParam(const QString &paramKey, const QString &paramName) const

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMainWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,8 @@ class SettingsStoreTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void userStoreLivesInTheConfigFolder();
     void firstStartFindsNothingAndCreatesTheStoreOnWrite();
     void valuesRoundTripAsText_data();
     void valuesRoundTripAsText();
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void valueNamesThatAreNotOneLevel();
     void unusableStore_data();
     void unusableStore();
+    void damagedFileGivesWayToSoundOne();
     void storedWidth_data();
     void storedWidth();
     void storedSwitch_data();
@@ -81,6 +85,28 @@ private Q_SLOTS:
     void layoutThatIsMissingOrText();
     void mainWindowDockLayoutComesBack();
 };
+
+void SettingsStoreTest::initTestCase()
+{
+    // The user's own store goes to a folder of its own for tests, never into the real configuration.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void SettingsStoreTest::userStoreLivesInTheConfigFolder()
+{
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the user's store is the registry.");
+#else
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quorv/Quorv.conf");
+    QFile::remove(expected);
+    const SettingsStore store;
+    QCOMPARE(store.location(), expected);
+    QCOMPARE(store.WriteRegistryParam(ACurrentStoreKey, ShowDateNavValue, QStringLiteral("1")), QVariant(1));
+    QCOMPARE(rawEntry(expected, "Scheduler", "Current\\ShowDateNav"), QByteArray("1"));
+    QVERIFY(QFile::remove(expected));
+#endif
+}
 
 void SettingsStoreTest::firstStartFindsNothingAndCreatesTheStoreOnWrite()
 {
@@ -217,6 +243,7 @@ void SettingsStoreTest::valueOfAnotherTypeReadsAsMinusOne_data()
     QTest::newRow("list") << QByteArray("RU, EN") << QVariant(-1);
     QTest::newRow("bytes") << QByteArray("@ByteArray(RU)") << QVariant(-1);
     QTest::newRow("rectangle") << QByteArray("@Rect(0 0 10 10)") << QVariant(-1);
+    QTest::newRow("unknown stored type") << QByteArray("@Variant(\\0\\0\\0\\x7f)") << QVariant(-1);
     QTest::newRow("quoted text with comma") << QByteArray("\"RU, EN\"") << QVariant(QStringLiteral("RU, EN"));
     QTest::newRow("plain text") << QByteArray("RU") << QVariant(QStringLiteral("RU"));
     QTest::newRow("digits") << QByteArray("640") << QVariant(QStringLiteral("640"));
@@ -304,6 +331,30 @@ void SettingsStoreTest::unusableStore()
     QVERIFY(regular.open(QIODevice::ReadOnly));
     QCOMPARE(regular.readAll(), QByteArray("not a folder"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/quorv-settings-test.conf")));
+}
+
+void SettingsStoreTest::damagedFileGivesWayToSoundOne()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(confName);
+    writeFile(path, QByteArray("[Scheduler\n\xff\xfe\0garbage\n[General]\nLanguage=RU\n", 44));
+    const SettingsStore store(path);
+
+    // What can be read of it still reads; the rest counts as absent.
+    QCOMPARE(store.ReadRegistryParam(AStoreRoot, LanguageValue), QVariant(QStringLiteral("RU")));
+    QCOMPARE(store.ReadRegistryParam(ACurrentStoreKey, LanguageValue), QVariant(QString()));
+    QCOMPARE(store.WriteRegistryParam(ACurrentStoreKey, LanguageValue, QStringLiteral("EN")), QVariant(1));
+    const SettingsStore fromDisk = reopenedCopy(folder, path);
+    QCOMPARE(fromDisk.ReadRegistryParam(ACurrentStoreKey, LanguageValue), QVariant(QStringLiteral("EN")));
+    QCOMPARE(fromDisk.ReadRegistryParam(AStoreRoot, LanguageValue), QVariant(QStringLiteral("RU")));
+
+    // Writing as the first thing this process does with a damaged file.
+    const QString second = folder.filePath(QStringLiteral("second.conf"));
+    writeFile(second, QByteArray("[Scheduler\n\xff\xfe\0garbage\n", 22));
+    QCOMPARE(SettingsStore(second).WriteRegistryParam(ACurrentStoreKey, LanguageValue, QStringLiteral("DE")),
+             QVariant(1));
+    QCOMPARE(reopenedCopy(folder, second).ReadRegistryParam(ACurrentStoreKey, LanguageValue),
+             QVariant(QStringLiteral("DE")));
 }
 
 void SettingsStoreTest::storedWidth_data()
