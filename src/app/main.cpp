@@ -5,6 +5,7 @@
 #include "reportcommands.h"
 #include "db/databaselocation.h"
 #include "platform/data/localtimezone.h"
+#include "platform/shell/singleinstance.h"
 #include "tmain.h"
 
 #include <QApplication>
@@ -88,9 +89,14 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     describeProgram();
+    // One window per user: a second start brings the running one forward and ends at once.
+    shell::SingleInstance instance(QStringLiteral("Quorv"));
+    if (!instance.claim())
+        return 0;
     const QString database = db::chooseDatabase(commandLine.database, qEnvironmentVariable("QUORV_DATABASE"),
                                                 QCoreApplication::applicationDirPath());
     app::Tmain window(database);
+    QObject::connect(&instance, &shell::SingleInstance::raiseRequested, &window, &app::Tmain::bringForward);
     window.show();
     return QApplication::exec();
 }

@@ -41,6 +41,13 @@ void Tmain::showEvent(QShowEvent *event)
     }
 }
 
+void Tmain::bringForward()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 bool Tmain::connectDatabase()
 {
     QString error;

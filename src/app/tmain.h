@@ -27,6 +27,10 @@ public:
     // The failure of the last attempt to connect, empty when connected.
     QString startupError() const { return m_startupError; }
 
+public Q_SLOTS:
+    // Shown normal, raised and activated: what a second start of the program asks for.
+    void bringForward();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
