@@ -27,7 +27,13 @@ Tmain::Tmain(const QString &database, QWidget *parent) : QMainWindow(parent), m_
     statusBar()->addWidget(new QLabel(QStringLiteral("v %1").arg(QApplication::applicationVersion()), this));
 }
 
-Tmain::~Tmain() = default;
+Tmain::~Tmain()
+{
+    // The queries hold prepared statements of the connection: they go before it closes, not
+    // after it, as children of the window otherwise would.
+    delete m_queries;
+    m_queries = nullptr;
+}
 
 void Tmain::showEvent(QShowEvent *event)
 {
