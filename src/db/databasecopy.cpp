@@ -96,7 +96,7 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
     // nothing inside a failed transaction.
     data::Transaction tableTransaction(target);
     qint64 done = 0;
-    if (progress)
+    if (progress && total > 0) // an empty table is reported once, when it is done
         progress(table.name, done, total);
     while (reader.next()) {
         for (int c = 0; c < table.columns.size(); ++c)

@@ -72,6 +72,8 @@ private Q_SLOTS:
         run = runQuorv({QStringLiteral("--database"), location, QStringLiteral("db"), QStringLiteral("copy"), QStringLiteral("--to"), copy.location()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("Copied MEETING: 1 rows")), qPrintable(run.err));
+        // An empty table is reported once, like any other.
+        QCOMPARE(run.err.count(QStringLiteral("Copied RESOURCES: 0 rows")), 1);
         QVERIFY(run.out.contains(QStringLiteral("Copied 2 rows")));
         run = runQuorv({QStringLiteral("--database"), copy.location(), QStringLiteral("db"), QStringLiteral("check")});
         QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("MEETING:     1 rows")), qPrintable(run.out));
