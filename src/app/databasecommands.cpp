@@ -1,15 +1,13 @@
 #include "databasecommands.h"
 
 #include "commandline.h"
+#include "progressline.h"
 #include "db/databasecheck.h"
 #include "db/databasecopy.h"
 #include "db/schemaversion.h"
 #include "platform/data/connection.h"
 
 #include <QTextStream>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace quorv::app {
 
@@ -93,16 +91,15 @@ int copyDatabase(const SubcommandCall &call)
         call.err << to.lastError() << Qt::endl;
         return 1;
     }
-    // On a terminal the line is rewritten in place; in a log each table ends with one line.
-    const bool terminal = isatty(fileno(stderr));
+    // Each table keeps one line, in a log too; the rows in between only show on a terminal.
+    ProgressLine line(call.err);
     qint64 copied = 0;
     auto progress = [&](const QString &table, qint64 done, qint64 total) {
         if (done == total) {
             copied += done;
-            call.err << QStringLiteral("%1Copied %2: %3 rows").arg(terminal ? QStringLiteral("\r\033[K") : QString(), table).arg(done)
-                     << Qt::endl;
-        } else if (terminal) {
-            call.err << QStringLiteral("\r\033[KCopying %1: %2 of %3 rows").arg(table).arg(done).arg(total) << Qt::flush;
+            line.keep(QStringLiteral("Copied %1: %2 rows").arg(table).arg(done));
+        } else {
+            line.show(QStringLiteral("Copying %1: %2 of %3 rows").arg(table).arg(done).arg(total));
         }
     };
     QString error;

@@ -2,6 +2,7 @@
 
 #include "commanddatabase.h"
 #include "commandline.h"
+#include "progressline.h"
 #include "meetings/calendarexport.h"
 #include "meetings/calendarimport.h"
 #include "platform/data/connection.h"
@@ -9,8 +10,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
-#include <unistd.h>
+#include <memory>
 
 namespace quorv::app {
 
@@ -21,12 +21,17 @@ using data::Connection;
 // On a terminal the progress line is rewritten in place; a log gets none of it.
 meetings::ExchangeProgress progressLine(const SubcommandCall &call, const QString &what, bool percent)
 {
-    if (!isatty(fileno(stderr)))
+    auto line = std::make_shared<ProgressLine>(call.err);
+    if (!line->onTerminal())
         return {};
-    return [&call, what, percent](qint64 done, qint64 total) {
+    return [line, what, percent](qint64 done, qint64 total) {
         const QString amount = percent ? QStringLiteral("%1%").arg(total > 0 ? done * 100 / total : 100)
                                        : QStringLiteral("%1 of %2").arg(done).arg(total);
-        call.err << QStringLiteral("\r\033[K%1 %2").arg(what, amount) << (done >= total ? "\n" : "") << Qt::flush;
+        const QString text = what + QLatin1Char(' ') + amount;
+        if (done >= total)
+            line->keep(text);
+        else
+            line->show(text);
     };
 }
 

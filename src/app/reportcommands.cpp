@@ -2,6 +2,7 @@
 
 #include "commanddatabase.h"
 #include "commandline.h"
+#include "progressline.h"
 #include "content/reportexport.h"
 #include "content/reportquery.h"
 #include "platform/data/connection.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QTextStream>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace quorv::app {
 
@@ -26,23 +25,18 @@ int writeReport(const SubcommandCall &call)
     const QString path = content::ReportExport::xlsPath(call.arguments.at(0));
     const QList<content::ReportColumn> columns = content::visibleColumns(content::defaultReportColumns());
 
-    const bool terminal = isatty(fileno(stderr));
-    if (terminal)
-        call.err << QStringLiteral("Reading the assignments report…") << Qt::flush;
+    ProgressLine line(call.err);
+    line.show(QStringLiteral("Reading the assignments report…"));
     const std::unique_ptr<data::Dataset> report = content::openReportColumns(connection, columns, &error);
     if (!report) {
-        call.err << (terminal ? QStringLiteral("\r\033[K") : QString()) << error << Qt::endl;
+        line.clear();
+        call.err << error << Qt::endl;
         return 1;
     }
-    // On a terminal the line is rewritten in place; a log gets no progress lines.
-    auto progress = [&](int written, int total) {
-        if (terminal)
-            call.err << QStringLiteral("\r\033[KWriting row %1 of %2").arg(written).arg(total) << Qt::flush;
-    };
+    auto progress = [&](int done, int total) { line.show(QStringLiteral("Writing row %1 of %2").arg(done).arg(total)); };
     const bool written = content::ReportExport::write(*report, columns, content::ReportExport::newestMeetingFirst(*report),
                                                       path, &error, progress);
-    if (terminal)
-        call.err << QStringLiteral("\r\033[K") << Qt::flush;
+    line.clear();
     if (!written) {
         call.err << error << Qt::endl;
         return 1;
