@@ -25,6 +25,8 @@ void Dataset::setSql(const QString &sql)
     m_sql = sql;
     m_text = SqlText::prepare(sql);
     m_parameters = QVariantList(m_text.parameterNames.size());
+    m_keyKnown = false;
+    m_keyName.clear();
 }
 
 void Dataset::setFieldDefs(const FieldDefs &fields)
@@ -110,20 +112,22 @@ bool Dataset::loadRows()
     }
     m_rows = std::move(result.rows);
 
-    m_table.clear();
-    m_keyField = -1;
-    if (!m_text.updatableTable.isEmpty()) {
+    // The key is looked up in the catalogue once per query text: detail lists are reopened on
+    // every click on a meeting.
+    if (!m_keyKnown && !m_text.updatableTable.isEmpty()) {
         // PostgreSQL folds unquoted names to lower case; its driver looks the name up as given.
         QSqlIndex primary = m_connection.database().primaryIndex(m_text.updatableTable);
         if (primary.isEmpty())
             primary = m_connection.database().primaryIndex(m_text.updatableTable.toLower());
-        if (primary.count() == 1) {
-            m_keyField = fieldIndex(primary.fieldName(0));
-            if (m_keyField >= 0) {
-                m_table = m_text.updatableTable;
-                m_fields[m_keyField].readOnly = true;
-            }
-        }
+        if (primary.count() == 1)
+            m_keyName = primary.fieldName(0);
+    }
+    m_keyKnown = true;
+    m_table.clear();
+    m_keyField = m_keyName.isEmpty() ? -1 : fieldIndex(m_keyName);
+    if (m_keyField >= 0) {
+        m_table = m_text.updatableTable;
+        m_fields[m_keyField].readOnly = true;
     }
     if (m_table.isEmpty())
         for (FieldDef &field : m_fields)

@@ -145,6 +145,8 @@ private:
     QVariantList m_parameters;
     QString m_table;
     int m_keyField = -1;
+    QString m_keyName;      // the updatable table's key column, as the catalogue names it
+    bool m_keyKnown = false; // the catalogue was asked for this query text
     bool m_forcedReadOnly = false;
     std::unique_ptr<TableWriter> m_writer;
 
