@@ -1,0 +1,146 @@
+#include "gridcolumnsmodel.h"
+
+namespace quorv::grid {
+
+GridColumnsModel::GridColumnsModel(QAbstractItemModel *source, const QList<GridColumn> &columns, QObject *parent)
+    : QAbstractTableModel(parent), m_source(source), m_columns(columns)
+{
+    bindFields();
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        bindFields();
+        endResetModel();
+    });
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { Q_EMIT layoutAboutToBeChanged(); });
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
+        bindFields();
+        Q_EMIT layoutChanged();
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
+        endInsertRows();
+        renumberFrom(first);
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first) {
+        endRemoveRows();
+        renumberFrom(first);
+    });
+    connect(source, &QAbstractItemModel::columnsInserted, this, [this] {
+        beginResetModel();
+        bindFields();
+        endResetModel();
+    });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (!m_columns.isEmpty())
+                    Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
+            });
+}
+
+void GridColumnsModel::bindFields()
+{
+    m_sourceColumns.clear();
+    for (const GridColumn &column : std::as_const(m_columns)) {
+        int found = -1;
+        if (!column.field.isEmpty() && m_source) {
+            for (int i = 0; i < m_source->columnCount(); ++i) {
+                const QString header = m_source->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (header.compare(column.field, Qt::CaseInsensitive) == 0) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        m_sourceColumns << found;
+    }
+}
+
+void GridColumnsModel::renumberFrom(int row)
+{
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (m_columns.at(column).field.isEmpty() && row < rowCount())
+            Q_EMIT dataChanged(index(row, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+    }
+}
+
+int GridColumnsModel::columnOf(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+void GridColumnsModel::setCaption(const QString &name, const QString &caption)
+{
+    const int column = columnOf(name);
+    if (column < 0)
+        return;
+    m_columns[column].caption = caption;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int GridColumnsModel::sourceColumn(int column) const
+{
+    return m_sourceColumns.value(column, -1);
+}
+
+QModelIndex GridColumnsModel::sourceIndex(const QModelIndex &index) const
+{
+    const int column = sourceColumn(index.column());
+    return column < 0 || !m_source ? QModelIndex() : m_source->index(index.row(), column);
+}
+
+int GridColumnsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
+}
+
+int GridColumnsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (m_columns.at(index.column()).field.isEmpty()) {
+        if (role == Qt::DisplayRole)
+            return index.row() + 1;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return {};
+    }
+    const QModelIndex source = sourceIndex(index);
+    return source.isValid() ? source.data(role) : QVariant();
+}
+
+bool GridColumnsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const QModelIndex source = sourceIndex(index);
+    return source.isValid() && m_source->setData(source, value, role);
+}
+
+QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns.at(section).caption;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+Qt::ItemFlags GridColumnsModel::flags(const QModelIndex &index) const
+{
+    const QModelIndex source = sourceIndex(index);
+    if (!source.isValid())
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    return m_source->flags(source);
+}
+
+} // namespace quorv::grid
