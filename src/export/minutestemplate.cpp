@@ -1,6 +1,7 @@
 #include "minutestemplate.h"
 
 #include "i18n/messagecatalogue.h"
+#include "platform/shell/programdata.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,16 +34,18 @@ QString MinutesTemplate::userCopyPath(const QString &language)
 QString MinutesTemplate::installedPath(const QString &language, const QString &programFolder)
 {
     const QString relative = relativePath(language);
-    return relative.isEmpty() ? QString() : QDir(programFolder).filePath(relative);
+    if (relative.isEmpty())
+        return {};
+    const QString found = shell::programDataPath(relative, programFolder);
+    return found.isEmpty() ? shell::programDataCandidates(relative, programFolder).constFirst() : found;
 }
 
 QStringList MinutesTemplate::candidates(const QString &language, const QString &programFolder)
 {
-    QStringList paths;
-    for (const QString &path : {userCopyPath(language), installedPath(language, programFolder)})
-        if (!path.isEmpty())
-            paths << path;
-    return paths;
+    const QString relative = relativePath(language);
+    if (relative.isEmpty())
+        return {};
+    return QStringList{userCopyPath(language)} + shell::programDataCandidates(relative, programFolder);
 }
 
 QString MinutesTemplate::locate(const QString &language, const QString &programFolder)
