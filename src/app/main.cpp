@@ -6,12 +6,19 @@
 #include "db/databaselocation.h"
 #include "platform/data/localtimezone.h"
 #include "platform/shell/singleinstance.h"
+#include "fadein.h"
+#include "lookandfeel.h"
+#include "platform/glyphs/icontheme.h"
+#include "platform/shell/terminationsignals.h"
+#include "programicon.h"
 #include "tmain.h"
+#include "tsplash.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTextStream>
 
 #include <memory>
@@ -93,10 +100,39 @@ int main(int argc, char *argv[])
     shell::SingleInstance instance(QStringLiteral("Quorv"));
     if (!instance.claim())
         return 0;
-    const QString database = db::chooseDatabase(commandLine.database, qEnvironmentVariable("QUORV_DATABASE"),
-                                                QCoreApplication::applicationDirPath());
-    app::Tmain window(database);
+    QApplication::setWindowIcon(app::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorv"));
+    glyphs::setUpIconTheme();
+    app::applyLightGreyLook(application);
+
+    // The splash stands while the main window is built.
+    auto splash = std::make_unique<app::TSplash>();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    app::TmainOptions options;
+    options.database = db::chooseDatabase(commandLine.database, qEnvironmentVariable("QUORV_DATABASE"),
+                                          QCoreApplication::applicationDirPath());
+    app::Tmain window(options);
     QObject::connect(&instance, &shell::SingleInstance::raiseRequested, &window, &app::Tmain::bringForward);
+    splash.reset();
+    window.connection().close();
+
+    // Showing connects to the database while the window is still fully transparent, so a database
+    // that cannot be opened is reported without a half-built window ever appearing.
+    window.setWindowOpacity(0.0);
     window.show();
+    if (!window.startupError().isEmpty()) {
+        window.hide();
+        QMessageBox::critical(nullptr, QStringLiteral("Quorv"),
+                              QStringLiteral("Quorv cannot open its database.\n\n%1").arg(window.startupError()));
+        return 1;
+    }
+    app::fadeIn(&window);
+
+    // A logout or Ctrl+C in the terminal closes the window as the user would, settings saved.
+    shell::TerminationSignals termination;
+    QObject::connect(&termination, &shell::TerminationSignals::terminationRequested, &window, &QWidget::close);
     return QApplication::exec();
 }

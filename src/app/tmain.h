@@ -1,45 +1,114 @@
 #pragma once
 
+#include "mainelements.h"
 #include "platform/data/connection.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
+namespace quorv::alerts {
+class AlertManager;
+}
 namespace quorv::db {
 class MeetingQueries;
+}
+namespace quorv::glyphs {
+class GlyphList;
+}
+namespace quorv::i18n {
+class LanguageController;
+class LanguageSwitcher;
+} // namespace quorv::i18n
+namespace quorv::scheduler {
+class Holidays;
+}
+namespace quorv::settings {
+class SettingsStore;
 }
 
 namespace quorv::app {
 
-// The main window: the composition root that owns the connection and the named queries. Showing
-// it connects to the database and opens every query; a database that cannot be opened ends the
-// program with its message.
+class CommandTable;
+class ShortcutRouter;
+class StandardEditCommands;
+class WindowSettings;
+
+// Where the main window finds what it needs from outside; empty values mean the user's own.
+struct TmainOptions
+{
+    QString database;
+    // The settings conf file; empty for the user's settings store.
+    QString settingsFile;
+    // The user's documents folder; empty for the desktop's.
+    QString documentsFolder;
+    // The system's interface language as a Windows language identifier; empty for the system's.
+    std::optional<int> systemLanguageId;
+};
+
+// The main window: the composition root that owns the connection, the queries, the command table,
+// the panels and the controllers. Creating it builds the layout and chooses the language; showing
+// it connects to the database and restores the saved layout; closing it saves the settings.
 class Tmain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Tmain(const QString &database, QWidget *parent = nullptr);
+    explicit Tmain(const TmainOptions &options, QWidget *parent = nullptr);
     ~Tmain() override;
 
     data::Connection &connection() { return m_connection; }
     db::MeetingQueries *queries() const { return m_queries; }
+    CommandTable &commands() const { return *m_commands; }
+    const MainElements &elements() const { return m_elements; }
+    alerts::AlertManager *dxAlert() const { return m_alerts; }
+    scheduler::Holidays *holidays() const { return m_holidays; }
+    i18n::LanguageSwitcher *languages() const { return m_switcher; }
+    const settings::SettingsStore &settingsStore() const { return *m_store; }
+    // The glyph list every command, grid, page and menu shows, sized for the screen.
+    const glyphs::GlyphList &smImages() const { return *m_smImages; }
+    const glyphs::GlyphList &bigImages() const { return *m_bigImages; }
+    // The Windows language identifier the start chose.
+    int langCode() const;
     // The failure of the last attempt to connect, empty when connected.
     QString startupError() const { return m_startupError; }
+    bool isDateNavigatorShown() const;
 
 public Q_SLOTS:
     // Shown normal, raised and activated: what a second start of the program asks for.
     void bringForward();
+    void acDateNavigatorExecute();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery();
+    void applyGlyphs();
+    void routeSharedKeys();
+    void GetVersion();
     bool connectDatabase();
+    void setDateNavigatorShown(bool shown);
+    void setSchedulerPanelWidth(int panelWidth);
 
-    QString m_database;
+    TmainOptions m_options;
     data::Connection m_connection;
     db::MeetingQueries *m_queries = nullptr;
+    std::unique_ptr<settings::SettingsStore> m_store;
+    std::unique_ptr<WindowSettings> m_settings;
+    std::unique_ptr<glyphs::GlyphList> m_smImages;
+    std::unique_ptr<glyphs::GlyphList> m_bigImages;
+    CommandTable *m_commands = nullptr;
+    MainElements m_elements;
+    scheduler::Holidays *m_holidays = nullptr;
+    i18n::LanguageSwitcher *m_switcher = nullptr;
+    i18n::LanguageController *m_languages = nullptr;
+    StandardEditCommands *m_editCommands = nullptr;
+    ShortcutRouter *m_router = nullptr;
+    alerts::AlertManager *m_alerts = nullptr;
     bool m_shownOnce = false;
     QString m_startupError;
 };

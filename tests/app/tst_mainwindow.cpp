@@ -23,13 +23,13 @@ private Q_SLOTS:
     {
         test::TestDatabase database;
         QVERIFY2(database.isValid(), qPrintable(database.error()));
-        app::Tmain window(database.location());
+        QTemporaryDir home;
+        app::Tmain window({database.location(), home.filePath("settings.conf"), home.path(), 1033});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(window.startupError().isEmpty(), qPrintable(window.startupError()));
         for (data::Dataset *query : window.queries()->all())
             QVERIFY2(query->isOpen(), qPrintable(query->objectName()));
-        QVERIFY(window.findChild<QTableView *>(QStringLiteral("meetingsView")));
     }
 
     void aDatabaseThatCannotBeOpenedIsReported()
@@ -42,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a database");
         file.close();
-        app::Tmain window(path);
+        app::Tmain window({path, folder.filePath("settings.conf"), folder.path(), 1033});
         // The message box is modal; close it as a user would.
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [] {

@@ -1,0 +1,371 @@
+#include "mainlayout.h"
+
+#include "commandtable.h"
+#include "db/meetingqueries.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/grid/gridcolumnsmodel.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quorv::app {
+
+namespace {
+
+using grid::GridColumn;
+
+// The details panels' own face: silver, Verdana 11 px.
+void useDetailsLook(QWidget *widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0).lighter(118));
+    widget->setPalette(palette);
+    QFont font = widget->font();
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    widget->setFont(font);
+}
+
+QDockWidget *addPanel(QMainWindow *window, const char *name, const QString &caption, Qt::DockWidgetArea area,
+                      QDockWidget::DockWidgetFeatures features)
+{
+    auto *dock = new QDockWidget(caption, window);
+    dock->setObjectName(QString::fromLatin1(name));
+    dock->setFeatures(features);
+    window->addDockWidget(area, dock);
+    return dock;
+}
+
+QToolBar *verticalToolBar(const char *name, QWidget *parent)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setOrientation(Qt::Vertical);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return bar;
+}
+
+// A tool bar button for a command; the buttons never take the focus, so the editor or grid the
+// user works in keeps it.
+QToolButton *addButton(QToolBar *bar, const char *name, QAction *command)
+{
+    bar->addAction(command);
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// A menu entry that runs a command but carries a key of its own, shown in the menu and active
+// while the menu is open; the command's own key is left as it is.
+QAction *addEntryWithOwnKey(QMenu *menu, QAction *command, const QKeySequence &key)
+{
+    auto *entry = new QAction(menu);
+    entry->setObjectName(command->objectName() + QStringLiteral("Entry"));
+    auto follow = [entry, command] {
+        entry->setText(command->text());
+        entry->setIcon(command->icon());
+        entry->setToolTip(command->toolTip());
+        entry->setEnabled(command->isEnabled());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, entry, follow);
+    QObject::connect(entry, &QAction::triggered, command, &QAction::trigger);
+    entry->setShortcut(key);
+    entry->setShortcutContext(Qt::WidgetShortcut);
+    menu->addAction(entry);
+    return entry;
+}
+
+QTableView *addGrid(const char *name, const char *viewName, data::Dataset *source, const QList<GridColumn> &columns,
+                    grid::GridColumnsModel **view, QWidget *parent)
+{
+    auto *table = new QTableView(parent);
+    table->setObjectName(QString::fromLatin1(name));
+    auto *dataModel = new data::DatasetModel(source, table);
+    auto *model = new grid::GridColumnsModel(dataModel, columns, table);
+    model->setObjectName(QString::fromLatin1(viewName));
+    table->setModel(model);
+    table->setShowGrid(false);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    for (int i = 0; i < columns.size(); ++i) {
+        table->setColumnHidden(i, !columns.at(i).visible);
+        if (columns.at(i).field.isEmpty() || columns.at(i).caption.isEmpty()) {
+            header->setSectionResizeMode(i, QHeaderView::Fixed);
+            header->resizeSection(i, 30);
+        }
+    }
+    *view = model;
+    return table;
+}
+
+// Read-only grids sort through a proxy; the editable ones keep the source's order so that new
+// rows stay where they were added.
+void sortReadOnlyGrid(QTableView *table, grid::GridColumnsModel *model, const QString &column, Qt::SortOrder order)
+{
+    auto *sorted = new QSortFilterProxyModel(table);
+    sorted->setSourceModel(model);
+    sorted->setSortRole(Qt::EditRole);
+    table->setModel(sorted);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSortingEnabled(true);
+    table->sortByColumn(model->columnOf(column), order);
+}
+
+QWidget *page(QTabWidget *pages, const char *name, const QString &caption, QLayout *layout)
+{
+    auto *widget = new QWidget(pages);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setLayout(layout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pages->addTab(widget, caption);
+    return widget;
+}
+
+void buildCalendarPanel(QMainWindow *window, MainElements &e)
+{
+    e.panScheduler = addPanel(window, "panScheduler", QStringLiteral("Create your meetings"), Qt::LeftDockWidgetArea,
+                              QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto *content = new QWidget(e.panScheduler);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    // The control box: what the date navigator shows beside it, the selected meeting.
+    e.controlBox = new QWidget(content);
+    e.controlBox->setObjectName(QStringLiteral("controlBox"));
+    auto *box = new QVBoxLayout(e.controlBox);
+    box->setContentsMargins(6, 4, 6, 4);
+    e.lbSelectedEvent = new QLabel(e.controlBox);
+    e.lbSelectedEvent->setObjectName(QStringLiteral("lbSelectedEvent"));
+    e.lbSelectedSubject = new QLabel(e.controlBox);
+    e.lbSelectedSubject->setObjectName(QStringLiteral("lbSelectedSubject"));
+    e.lbSelectedSubject->setWordWrap(true);
+    QFont bold = e.lbSelectedSubject->font();
+    bold.setBold(true);
+    e.lbSelectedSubject->setFont(bold);
+    box->addWidget(e.lbSelectedEvent);
+    box->addWidget(e.lbSelectedSubject);
+    layout->addWidget(e.controlBox);
+
+    // The calendar takes this place.
+    e.sched = new QWidget(content);
+    e.sched->setObjectName(QStringLiteral("sched"));
+    e.sched->setAutoFillBackground(true);
+    e.sched->setBackgroundRole(QPalette::Base);
+    layout->addWidget(e.sched, 1);
+    e.panScheduler->setWidget(content);
+}
+
+void buildDetailsPanel(QMainWindow *window, CommandTable &commands, db::MeetingQueries &queries, MainElements &e)
+{
+    e.panDetails = addPanel(window, "panDetails", QStringLiteral("Add participants and make your records"), Qt::RightDockWidgetArea,
+                            QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    e.pcProtocol = new QTabWidget(e.panDetails);
+    e.pcProtocol->setObjectName(QStringLiteral("pcProtocol"));
+    e.pcProtocol->setDocumentMode(true);
+    useDetailsLook(e.pcProtocol);
+
+    auto *participants = new QHBoxLayout;
+    e.pgParticipants = page(e.pcProtocol, "pgParticipants", QStringLiteral("Participants"), participants);
+    e.ToolBar1 = verticalToolBar("ToolBar1", e.pgParticipants);
+    addButton(e.ToolBar1, "ToolButton1", commands["acAddParticipant"]);
+    QToolButton *remove = addButton(e.ToolBar1, "ToolButton3", commands["acDeleteParticipant"]);
+    // This button keeps its own text whatever the command's caption is.
+    auto ownText = [remove] {
+        remove->setText(QStringLiteral("Remove participant"));
+        remove->setToolTip(QStringLiteral("Remove participant"));
+    };
+    ownText();
+    QObject::connect(commands["acDeleteParticipant"], &QAction::changed, remove, ownText);
+    participants->addWidget(e.ToolBar1);
+    e.gParticipants = addGrid("gParticipants", "vParticipants", queries.dsetParticipants,
+                              {{"vParticipantsNum", "", "#"},
+                               {"vParticipantsName", "FIO", "Name"},
+                               {"vParticipantsJobName", "JOB_TITLE", "Job position"},
+                               {"vParticipantsCompany", "COMPANY", "Company"},
+                               {"vParticipantsID", "ID", "ID", false},
+                               {"vParticipantsMEETING_ID", "MEETING_ID", "MEETING_ID", false}},
+                              &e.vParticipants, e.pgParticipants);
+    participants->addWidget(e.gParticipants, 1);
+
+    auto *agenda = new QVBoxLayout;
+    e.pgAgenda = page(e.pcProtocol, "pgAgenda", QStringLiteral("Agenda"), agenda);
+    e.cxDBMemo1 = new QPlainTextEdit(e.pgAgenda);
+    e.cxDBMemo1->setObjectName(QStringLiteral("cxDBMemo1"));
+    QFont memoFont = e.cxDBMemo1->font();
+    memoFont.setPixelSize(13);
+    e.cxDBMemo1->setFont(memoFont);
+    agenda->addWidget(e.cxDBMemo1);
+    // The agenda is edited as the calendar event's message; its page stays out of sight.
+    e.pcProtocol->setTabVisible(e.pcProtocol->indexOf(e.pgAgenda), false);
+
+    auto *minutes = new QVBoxLayout;
+    e.pgMOM = page(e.pcProtocol, "pgMOM", QStringLiteral("Minutes of Meeting"), minutes);
+    e.ToolBar3 = new QToolBar(e.pgMOM);
+    e.ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+    for (const char *name : {"EditUndo1", "dxRichEditControlRedo1", "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1", "",
+                             "FormatRichEditBold1", "FormatRichEditItalic1", "FormatRichEditUnderline1",
+                             "FormatRichEditStrikeOut1", "FormatRichEditBullets1", "FormatRichEditAlignLeft1",
+                             "FormatRichEditAlignCenter1", "FormatRichEditAlignRight1", "dxRichEditControlZoomIn1",
+                             "dxRichEditControlZoomOut1"}) {
+        if (*name)
+            addButton(e.ToolBar3, name, commands[name])->setFixedSize(25, 25);
+        else
+            e.ToolBar3->addSeparator();
+    }
+    minutes->addWidget(e.ToolBar3);
+    e.MOMEditor = new QTextEdit(e.pgMOM);
+    e.MOMEditor->setObjectName(QStringLiteral("MOMEditor"));
+    e.MOMEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    minutes->addWidget(e.MOMEditor, 1);
+
+    auto *attachments = new QVBoxLayout;
+    e.pgAttach = page(e.pcProtocol, "pgAttach", QStringLiteral("Attachments"), attachments);
+    e.cxAttachment = addGrid("cxAttachment", "vAttachment", queries.dsetAttachment,
+                             {{"vAttachmentColumn1", "", ""}, {"vAttachmentATTACH_FILE_NAME", "ATTACH_FILE_NAME", "File"}},
+                             &e.vAttachment, e.pgAttach);
+    e.cxAttachment->horizontalHeader()->hide();
+    e.cxAttachment->verticalHeader()->setDefaultSectionSize(20);
+    sortReadOnlyGrid(e.cxAttachment, e.vAttachment, QStringLiteral("vAttachmentATTACH_FILE_NAME"), Qt::AscendingOrder);
+    attachments->addWidget(e.cxAttachment);
+
+    e.panDetails->setWidget(e.pcProtocol);
+}
+
+void buildAssignmentsPanel(QMainWindow *window, CommandTable &commands, db::MeetingQueries &queries, MainElements &e)
+{
+    e.panAssignments = addPanel(window, "panAssignments", QStringLiteral("Add assignments"), Qt::RightDockWidgetArea,
+                                QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    window->splitDockWidget(e.panDetails, e.panAssignments, Qt::Vertical);
+    auto *content = new QWidget(e.panAssignments);
+    useDetailsLook(content);
+    auto *layout = new QHBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    e.ToolBar2 = verticalToolBar("ToolBar2", content);
+    addButton(e.ToolBar2, "ToolButton2", commands["acAddAssignment"]);
+    addButton(e.ToolBar2, "ToolButton4", commands["acDeleteAssignment"]);
+    layout->addWidget(e.ToolBar2);
+    e.gAssignments = addGrid("gAssignments", "vAssignments", queries.dsetAssignments,
+                             {{"vAssignmentsNum", "", "#"},
+                              {"vAssignmentsName", "PARTICIPANT_ID", "Name"},
+                              {"vAssignmentsAssignments", "ASSIGNMENT", "Assignment"},
+                              {"vAssignmentsTermDate", "TERM_DATE", "Term"},
+                              {"vAssignmentsNote", "NOTE", "Notes"},
+                              {"vAssignmentsDone", "DONE", "Done"}},
+                             &e.vAssignments, content);
+    layout->addWidget(e.gAssignments, 1);
+    e.panAssignments->setWidget(content);
+}
+
+void buildReportPanel(QMainWindow *window, CommandTable &commands, db::MeetingQueries &queries, MainElements &e)
+{
+    e.dpReportOnOrders = addPanel(window, "dpReportOnOrders", QStringLiteral("Report on assignments"), Qt::BottomDockWidgetArea,
+                                  QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    e.gRep = addGrid("gRep", "vRep", queries.dsetRepAssignments,
+                     {{"vRepMEET_DATE", "START", "Date"},
+                      {"vRepMEET_SUBJECT", "MEET_SUBJECT", "Subject"},
+                      {"vRepASSIGNMENT", "ASSIGNMENT", "Assignment"},
+                      {"vRepNAME", "p.FIO", "Executor name"},
+                      {"vRepTERM_DATE", "TERM_DATE", "Term"},
+                      {"vRepNOTE", "NOTE", "Note", false},
+                      {"vRepDONE", "DN", "Done"}},
+                     &e.vRep, e.dpReportOnOrders);
+    sortReadOnlyGrid(e.gRep, e.vRep, QStringLiteral("vRepMEET_DATE"), Qt::DescendingOrder);
+    e.dpReportOnOrders->setWidget(e.gRep);
+    e.dpReportOnOrders->resize(869, 317);
+    // The report shows when asked for; its panel starts hidden.
+    e.dpReportOnOrders->hide();
+
+    e.pmRepAssignments = new QMenu(e.gRep);
+    e.pmRepAssignments->setObjectName(QStringLiteral("pmRepAssignments"));
+    addEntryWithOwnKey(e.pmRepAssignments, commands["acRepAssignmentRefresh"], QKeySequence(Qt::Key_F5));
+    auto *gotoAssignment = e.pmRepAssignments->addAction(QStringLiteral("Go to selected assignment"));
+    gotoAssignment->setObjectName(QStringLiteral("GotoAssignment"));
+    gotoAssignment->setToolTip(gotoAssignment->text());
+    gotoAssignment->setProperty("glyph", 130);
+    // Its handler comes with the report.
+    gotoAssignment->setEnabled(false);
+    e.pmRepAssignments->addSeparator();
+    addEntryWithOwnKey(e.pmRepAssignments, commands["acExcelSaveRep"], QKeySequence(Qt::CTRL | Qt::Key_E));
+    e.pmRepAssignments->addSeparator();
+    e.pmRepAssignments->addAction(commands["acAssignmentsSaveSet"]);
+    e.pmRepAssignments->addAction(commands["acAssignmentsResetSets"]);
+    e.gRep->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(e.gRep, &QWidget::customContextMenuRequested, e.pmRepAssignments,
+                     [e](const QPoint &at) { e.pmRepAssignments->popup(e.gRep->viewport()->mapToGlobal(at)); });
+}
+
+void buildMenus(CommandTable &commands, MainElements &e)
+{
+    e.pmAttatchments = new QMenu(e.cxAttachment);
+    e.pmAttatchments->setObjectName(QStringLiteral("pmAttatchments"));
+    e.pmAttatchments->addAction(commands["acOpenAtt"]);
+    e.pmAttatchments->addAction(commands["acAttachmentFolder"]);
+    e.pmAttatchments->addSeparator();
+    e.pmAttatchments->addAction(commands["acDeleteAtt"]);
+    e.cxAttachment->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(e.cxAttachment, &QWidget::customContextMenuRequested, e.pmAttatchments,
+                     [e](const QPoint &at) { e.pmAttatchments->popup(e.cxAttachment->viewport()->mapToGlobal(at)); });
+
+    // Kept with its entries, but attached to no control.
+    e.pmMeetings = new QMenu(e.panScheduler);
+    e.pmMeetings->setObjectName(QStringLiteral("pmMeetings"));
+    e.pmMeetings->addAction(commands["acShowAllMeetings"]);
+    e.pmMeetings->addSeparator();
+    e.pmMeetings->addAction(commands["acAddMeeting"]);
+    e.pmMeetings->addAction(commands["acDeleteMeeting"]);
+    e.pmMeetings->addSeparator();
+    e.pmMeetings->addAction(commands["acMeetsSaveSets"]);
+    e.pmMeetings->addAction(commands["acMeetsResetSets"]);
+    e.pmMeetings->addSeparator();
+    e.pmMeetings->addAction(commands["acExportToWord"]);
+}
+
+} // namespace
+
+FileDialogSpec MainElements::fileDialog(const QString &name) const
+{
+    for (const FileDialogSpec &spec : fileDialogs) {
+        if (spec.name == name)
+            return spec;
+    }
+    return {};
+}
+
+void buildPanels(QMainWindow *window, CommandTable &commands, db::MeetingQueries &queries, MainElements &e)
+{
+    window->setDockNestingEnabled(true);
+    buildCalendarPanel(window, e);
+    buildDetailsPanel(window, commands, queries, e);
+    buildAssignmentsPanel(window, commands, queries, e);
+    buildReportPanel(window, commands, queries, e);
+    buildMenus(commands, e);
+
+    // Spreadsheets are written as .xls workbooks: the suffix follows the filter.
+    e.fileDialogs = {
+        {QStringLiteral("WordSave"), QStringLiteral("Save to Word"), QStringLiteral("Microsoft Word (*.docx)"), QStringLiteral("docx"), true, true},
+        {QStringLiteral("ExcelSave"), QStringLiteral("Save to Excel"), QStringLiteral("Microsoft Excel (*.xls)"), QStringLiteral("xls"), true, true},
+        {QStringLiteral("odCalendar"), QStringLiteral("Open calendar"), QStringLiteral("iCalendar data files (*.ics)"), QStringLiteral("ics"), false, false},
+        {QStringLiteral("sdCalendar"), QStringLiteral("Open calendar"), QStringLiteral("iCalendar data file (*.ics)"), QStringLiteral("ics"), true, true},
+    };
+}
+
+} // namespace quorv::app
