@@ -4,6 +4,7 @@
 #include "platform/ribbon/ribbonstyle.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -58,8 +59,7 @@ void RibbonGroup::setCaption(const QString &caption)
     if (caption == m_caption->text())
         return;
     m_caption->setText(caption);
-    updateGeometry();
-    Q_EMIT widthsChanged();
+    contentChanged();
 }
 
 QToolButton *RibbonGroup::addAction(QAction *action)
@@ -68,7 +68,7 @@ QToolButton *RibbonGroup::addAction(QAction *action)
     button->setDefaultAction(action);
     if (action) {
         button->setObjectName(action->objectName());
-        connect(action, &QAction::changed, this, &RibbonGroup::widthsChanged);
+        connect(action, &QAction::changed, this, &RibbonGroup::contentChanged);
     }
     addItem(button);
     return button;
@@ -117,34 +117,26 @@ void RibbonGroup::setMode(ButtonMode mode)
 
 int RibbonGroup::widthFor(ButtonMode mode) const
 {
-    int content = 0;
-    const QList<Column> columns = columnsFor(mode);
-    for (const Column &column : columns) {
-        int columnWidth = 0;
-        for (QWidget *item : column)
-            columnWidth = qMax(columnWidth, itemWidth(item, mode));
-        content += columnWidth;
-    }
-    if (columns.size() > 1)
-        content += itemSpacing * int(columns.size() - 1);
-    const int captionWidth = m_caption->sizeHint().width();
-    return qMax(content, captionWidth) + groupMargins.left() + groupMargins.right();
+    return widths()[static_cast<std::size_t>(mode)];
 }
 
 ModeWidths RibbonGroup::widths() const
 {
-    ModeWidths result{};
-    for (ButtonMode mode : buttonModes)
-        result[static_cast<std::size_t>(mode)] = widthFor(mode);
-    return result;
+    if (!m_widths) {
+        ModeWidths measured{};
+        for (ButtonMode mode : buttonModes)
+            measured[static_cast<std::size_t>(mode)] = measureWidth(mode);
+        m_widths = measured;
+    }
+    return *m_widths;
 }
 
 void RibbonGroup::setGlyphSizes(int smallGlyph, int largeGlyph)
 {
     m_smallGlyph = smallGlyph;
     m_largeGlyph = largeGlyph;
+    contentChanged();
     arrange();
-    Q_EMIT widthsChanged();
 }
 
 QSize RibbonGroup::sizeHint() const
@@ -159,12 +151,35 @@ QSize RibbonGroup::minimumSizeHint() const
     return sizeHint();
 }
 
+void RibbonGroup::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        contentChanged();
+    QWidget::changeEvent(event);
+}
+
 void RibbonGroup::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(style::separatorColour);
     const int x = width() - 1;
     painter.drawLine(x, 4, x, height() - 4);
+}
+
+int RibbonGroup::measureWidth(ButtonMode mode) const
+{
+    int content = 0;
+    const QList<Column> columns = columnsFor(mode);
+    for (const Column &column : columns) {
+        int columnWidth = 0;
+        for (QWidget *item : column)
+            columnWidth = qMax(columnWidth, itemWidth(item, mode));
+        content += columnWidth;
+    }
+    if (columns.size() > 1)
+        content += itemSpacing * int(columns.size() - 1);
+    const int captionWidth = m_caption->sizeHint().width();
+    return qMax(content, captionWidth) + groupMargins.left() + groupMargins.right();
 }
 
 // Large modes: one item per column. Small modes: buttons fill columns top to bottom; any other
@@ -208,7 +223,15 @@ int RibbonGroup::contentHeight() const
 void RibbonGroup::addItem(QWidget *item)
 {
     m_items.append(item);
+    contentChanged();
     arrange();
+}
+
+void RibbonGroup::contentChanged()
+{
+    m_widths.reset();
+    m_content->setMinimumHeight(contentHeight());
+    updateGeometry();
     Q_EMIT widthsChanged();
 }
 

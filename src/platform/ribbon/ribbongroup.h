@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QGridLayout;
 class QLabel;
@@ -52,14 +54,19 @@ public:
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    // The group's width in some mode may have changed: a caption, text or control changed.
+    // The group's width in some mode may have changed: a caption, text, glyph size or font changed,
+    // or a control was added. Changes in the size of a control added with addWidget are not seen.
     void widthsChanged();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     using Column = QList<QWidget *>;
+    // Forgets the measured widths and tells the tab; for any change that may alter them.
+    void contentChanged();
+    int measureWidth(ButtonMode mode) const;
     QList<Column> columnsFor(ButtonMode mode) const;
     int itemWidth(QWidget *item, ButtonMode mode) const;
     int contentHeight() const;
@@ -74,6 +81,7 @@ private:
     ButtonMode m_mode = ButtonMode::LargeWithText;
     int m_smallGlyph;
     int m_largeGlyph;
+    mutable std::optional<ModeWidths> m_widths;
 };
 
 } // namespace quorv::ribbon

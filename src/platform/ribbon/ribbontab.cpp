@@ -32,8 +32,8 @@ RibbonGroup *RibbonTab::addGroup(const QString &objectName, const QString &capti
     auto *group = new RibbonGroup(objectName, caption, m_tips, m_smallGlyph, m_largeGlyph, this);
     m_layout->insertWidget(int(m_groups.size()), group);
     m_groups.append(group);
-    connect(group, &RibbonGroup::widthsChanged, this, &RibbonTab::planModes);
-    planModes();
+    connect(group, &RibbonGroup::widthsChanged, this, &RibbonTab::schedulePlan);
+    schedulePlan();
     return group;
 }
 
@@ -67,8 +67,18 @@ void RibbonTab::resizeEvent(QResizeEvent *event)
     planModes();
 }
 
+// Many actions change at once (a selection enables a dozen commands): plan once after them all.
+void RibbonTab::schedulePlan()
+{
+    if (m_planScheduled)
+        return;
+    m_planScheduled = true;
+    QMetaObject::invokeMethod(this, &RibbonTab::planModes, Qt::QueuedConnection);
+}
+
 void RibbonTab::planModes()
 {
+    m_planScheduled = false;
     QList<ModeWidths> widths;
     widths.reserve(m_groups.size());
     for (const RibbonGroup *member : std::as_const(m_groups))

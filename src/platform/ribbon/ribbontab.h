@@ -40,6 +40,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void schedulePlan();
     void planModes();
 
     QString m_caption;
@@ -48,6 +49,7 @@ private:
     ScreenTipRepository *m_tips = nullptr;
     int m_smallGlyph;
     int m_largeGlyph;
+    bool m_planScheduled = false;
 };
 
 } // namespace quorv::ribbon

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void tabsChangeCaptionAndCurrentTab();
     void glyphSizesReachTheButtons_data();
     void glyphSizesReachTheButtons();
+    void groupsCollapseAndComeBack_data();
+    void groupsCollapseAndComeBack();
 };
 
 void TestRibbon::plannerShrinksRightmostGroupFirst_data()
@@ -178,6 +180,14 @@ void TestRibbon::groupsShrinkAndGrowWithTheWindow()
     fixture.window.resize(widest + 100, 300);
     QCoreApplication::processEvents();
     QCOMPARE(fixture.modes(), (QList<ButtonMode>{L, L, L}));
+
+    // A longer text (after a language switch) no longer fits: the right-most group makes room.
+    RibbonGroup *view = fixture.home->groups().last();
+    const int viewWidth = view->widthFor(L);
+    view->buttons().first()->defaultAction()->setText(QStringLiteral("A much, much longer command text than before"));
+    QVERIFY(view->widthFor(L) > viewWidth + 100);
+    QCoreApplication::processEvents();
+    QCOMPARE(fixture.modes(), (QList<ButtonMode>{L, L, G}));
 }
 
 void TestRibbon::cornerWidgetSitsRightOfTheTabHeaders()
@@ -314,6 +324,43 @@ void TestRibbon::glyphSizesReachTheButtons()
     fixture.window.resize(fixture.widestRow() + 100, 300);
     QCoreApplication::processEvents();
     QCOMPARE(later->buttons().first()->iconSize(), QSize(expectedLarge, expectedLarge));
+}
+
+void TestRibbon::groupsCollapseAndComeBack_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("double-click on a tab header") << false;
+    QTest::newRow("Ctrl+F1") << true;
+}
+
+void TestRibbon::groupsCollapseAndComeBack()
+{
+    QFETCH(bool, byKeyboard);
+    RibbonWindow fixture;
+    fixture.showWithWidth(900);
+    fixture.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    const int fullHeight = fixture.ribbon->height();
+    QTabBar *headers = fixture.ribbon->tabBar();
+    QSignalSpy collapsed(fixture.ribbon, &Ribbon::collapsedChanged);
+    auto toggle = [&] {
+        if (byKeyboard)
+            QTest::keyClick(&fixture.window, Qt::Key_F1, Qt::ControlModifier);
+        else
+            QTest::mouseDClick(headers, Qt::LeftButton, {}, headers->tabRect(0).center());
+        QCoreApplication::processEvents();
+    };
+
+    toggle();
+    QVERIFY(fixture.ribbon->isCollapsed());
+    QVERIFY(!fixture.home->isVisible());
+    QVERIFY(headers->isVisible());
+    QVERIFY(fixture.ribbon->height() < fullHeight / 2);
+    toggle();
+    QVERIFY(!fixture.ribbon->isCollapsed());
+    QVERIFY(fixture.home->isVisible());
+    QCOMPARE(fixture.ribbon->height(), fullHeight);
+    QCOMPARE(collapsed.size(), 2);
 }
 
 QTEST_MAIN(TestRibbon)
