@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -75,6 +76,11 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     m_editCommands = new StandardEditCommands(*m_commands, this);
     m_commands->bindHandler(QStringLiteral("acDateNavigator"), this, &Tmain::acDateNavigatorExecute);
     routeSharedKeys();
+    // The Insert key's mode holds in the editors where text is typed.
+    connect(m_elements.rbStatusBar, &ribbon::RibbonStatusBar::overwriteModeChanged, this, [this](bool overwrite) {
+        m_elements.MOMEditor->setOverwriteMode(overwrite);
+        m_elements.cxDBMemo1->setOverwriteMode(overwrite);
+    });
 
     m_switcher = new i18n::LanguageSwitcher(i18n::MessageCatalogue::current(), m_holidays, this);
     m_languages = new i18n::LanguageController({m_elements.cbLang, m_elements.lbSelectedEvent}, *m_switcher,
