@@ -90,7 +90,14 @@ private Q_SLOTS:
     void firstStart()
     {
         WindowFixture fixture(1031);
-        auto window = fixture.show();
+        // Created: the language is in effect, the database still closed.
+        auto window = fixture.create();
+        QCOMPARE(window->elements().cbLang->currentText(), QStringLiteral("DE"));
+        QVERIFY(!window->connection().isOpen());
+        // Shown: connected.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->connection().isOpen());
         QVERIFY2(window->startupError().isEmpty(), qPrintable(window->startupError()));
         const app::MainElements &e = window->elements();
 
