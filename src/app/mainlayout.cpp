@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "db/meetingqueries.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/docking/docktitlebar.h"
 #include "platform/grid/gridcolumnsmodel.h"
 
 #include <QAction>
@@ -45,6 +46,9 @@ QDockWidget *addPanel(QMainWindow *window, const char *name, const QString &capt
     auto *dock = new QDockWidget(caption, window);
     dock->setObjectName(QString::fromLatin1(name));
     dock->setFeatures(features);
+    // The working panels maximize over the others; only the report keeps the plain close button.
+    if (!(features & QDockWidget::DockWidgetClosable))
+        dock->setTitleBarWidget(new docking::DockTitleBar(dock));
     window->addDockWidget(area, dock);
     return dock;
 }
