@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+namespace quorv::strings {
+
+// The texts that the toolkit's widgets draw, by identity ("scxpmNewEvent"): each component
+// registers its English defaults, a language puts its wording in as overrides, and a widget asks
+// for text(identity) whenever it draws or builds a menu. changed() tells open widgets to
+// retranslate. An override stays for the life of the store.
+class StringsStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StringsStore(QObject *parent = nullptr);
+
+    // The process's store, with every component's defaults registered.
+    static StringsStore &instance();
+
+    // Registers (or replaces) the default of an identity.
+    void registerDefault(const QString &identity, const QString &text);
+    // The override if there is one, else the default, else the identity itself (so that a
+    // forgotten registration shows up on screen rather than as an empty text).
+    QString text(const QString &identity) const;
+    QString defaultText(const QString &identity) const { return m_defaults.value(identity); }
+    bool hasOverride(const QString &identity) const { return m_overrides.contains(identity); }
+    bool isKnown(const QString &identity) const { return m_defaults.contains(identity); }
+    void setOverride(const QString &identity, const QString &text);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QHash<QString, QString> m_defaults;
+    QHash<QString, QString> m_overrides;
+};
+
+// Shorthand for StringsStore::instance().text(identity).
+QString text(const QString &identity);
+
+} // namespace quorv::strings
