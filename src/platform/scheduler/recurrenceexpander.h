@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace quorv::scheduler {
 
 // Expands a series' stored rule (RRULE plus EXDATE lines, see RecurrencePattern) into the
@@ -13,6 +15,9 @@ namespace quorv::scheduler {
 //
 // An occurrence's index is its position in the series (0 = the first), counting occurrences
 // removed by EXDATE too, so an index names the same occurrence however the range is chosen.
+// Rules whose periods all hold the same number of occurrences (every rule the recurrence editor
+// makes, except a day of the month past the 28th) jump straight to the range; others are walked
+// from their start, at most MaxWalk occurrences per call.
 class RecurrenceExpander
 {
 public:
@@ -24,8 +29,12 @@ public:
     };
 
     // Parses the rule once; a series without an RRULE line, or one that is malformed or absurd
-    // (FREQ=SECONDLY, INTERVAL=0, …), is invalid and expands to nothing.
+    // (more often than daily, INTERVAL=0, …), is invalid and expands to nothing. Occurrences
+    // fall only on days the rule names (a start that the rule does not name is not one), at most
+    // one a day, so an EXDATE names the occurrence it removes by its day.
     RecurrenceExpander(const QString &recurrenceInfo, const QDateTime &seriesStart);
+
+    static constexpr int MaxWalk = 200000;
 
     bool isValid() const { return m_valid; }
     QString error() const { return m_error; }
@@ -36,9 +45,13 @@ public:
     QDateTime instanceStart(int index) const;
 
 private:
-    QString m_rule;
-    QList<QDateTime> m_exceptions;
-    QDateTime m_seriesStart;
+    struct Plan;
+    // Walks the series from the start of period `period` (0 = from the series' start), handing
+    // each occurrence with its index to `visit` until it returns false.
+    template<typename Visit>
+    void walk(qint64 period, Visit visit) const;
+
+    std::shared_ptr<const Plan> m_plan;
     bool m_valid = false;
     QString m_error;
 };
