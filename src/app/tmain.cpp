@@ -8,6 +8,7 @@
 #include "i18n/messagecatalogue.h"
 #include "i18n/windowslanguage.h"
 #include "mainlayout.h"
+#include "meetings/holidaylists.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/glyphs/glyphlist.h"
 #include "platform/glyphs/glyphsize.h"
@@ -68,8 +69,7 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     m_commands = new CommandTable(this);
     addActions(m_commands->actions());
     m_holidays = new scheduler::Holidays(this);
-    for (const QString &location : i18n::LanguageSwitcher::holidayLocationNames())
-        m_holidays->addLocation(location);
+    meetings::addHolidayLists(*m_holidays);
 
     buildPanels(this, *m_commands, *m_queries, m_elements);
     buildRibbon(this, *m_commands, m_elements);
