@@ -35,9 +35,11 @@ public:
 
     // Stores a new event (its id is ignored) and returns the id it was given, 0 when refused.
     virtual qint64 createEvent(const SchedulerEvent &event) = 0;
-    // Replaces the stored event with the same id.
+    // Replaces the stored event with the same id. Changing a series' rule or its first day
+    // deletes its changed and deleted occurrences (their indexes would name other occurrences).
     virtual bool changeEvent(const SchedulerEvent &event) = 0;
-    // Deletes the event; deleting a series deletes its exceptions too.
+    // Deletes the event; deleting a series deletes its exceptions too. Deleting a changed
+    // occurrence brings back the generated one (use deleteOccurrence to remove it from the series).
     virtual bool deleteEvent(qint64 id) = 0;
     // Replaces one occurrence of a series by `changed` (stored as a changed occurrence with that
     // parent and index, or updating the one already there) and returns that event's id, 0 when refused.

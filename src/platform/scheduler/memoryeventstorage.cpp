@@ -96,6 +96,9 @@ QList<Occurrence> MemoryEventStorage::occurrencesInRange(const QDateTime &from, 
                 found.append(Occurrence(pattern, pattern->start, pattern->shownFinish(), 0));
             continue;
         }
+        const QDateTime lastStart = expander->lastStartBound();
+        if (lastStart.isValid() && lastStart.addSecs(duration) < from)
+            continue;
         const auto instances = expander->instancesStartingIn(from.addSecs(-duration), to);
         for (const RecurrenceExpander::Instance &instance : instances) {
             if (index.exceptions.contains({pattern->id, instance.index}))
@@ -179,10 +182,32 @@ bool MemoryEventStorage::changeEvent(const SchedulerEvent &event)
         return refuse(tr("The event does not exist."));
     if (event.eventType != SchedulerEvent::DeletedOccurrence && !checkEdit(event))
         return false;
+    const auto before = m_index->events.value(event.id);
+    // An index names an occurrence by its place in the series: once the rule or the first day
+    // changes, the exceptions would name other occurrences, so they go.
+    const bool seriesRedrawn =
+        before->isPattern() && (!event.isPattern() || event.recurrenceInfo != before->recurrenceInfo ||
+                                event.start.date() != before->start.date());
     remove(event.id);
     insert(event);
     Q_EMIT eventChanged(event.id);
+    if (seriesRedrawn)
+        deleteExceptionsOf(event.id);
     return true;
+}
+
+void MemoryEventStorage::deleteExceptionsOf(qint64 patternId)
+{
+    QList<qint64> exceptions;
+    for (auto it = m_index->exceptions.cbegin(); it != m_index->exceptions.cend(); ++it) {
+        if (it.key().first == patternId)
+            exceptions.append(it.value());
+    }
+    std::sort(exceptions.begin(), exceptions.end());
+    for (qint64 exception : std::as_const(exceptions)) {
+        remove(exception);
+        Q_EMIT eventDeleted(exception);
+    }
 }
 
 bool MemoryEventStorage::deleteEvent(qint64 id)
@@ -191,18 +216,8 @@ bool MemoryEventStorage::deleteEvent(qint64 id)
     const auto event = m_index->events.value(id);
     if (!event)
         return refuse(tr("The event does not exist."));
-    if (event->isPattern()) {
-        QList<qint64> exceptions;
-        for (auto it = m_index->exceptions.cbegin(); it != m_index->exceptions.cend(); ++it) {
-            if (it.key().first == id)
-                exceptions.append(it.value());
-        }
-        std::sort(exceptions.begin(), exceptions.end());
-        for (qint64 exception : std::as_const(exceptions)) {
-            remove(exception);
-            Q_EMIT eventDeleted(exception);
-        }
-    }
+    if (event->isPattern())
+        deleteExceptionsOf(id);
     remove(id);
     Q_EMIT eventDeleted(id);
     return true;

@@ -50,6 +50,7 @@ private:
     void insert(const SchedulerEvent &event);
     void remove(qint64 id);
     qint64 storeNew(SchedulerEvent event);
+    void deleteExceptionsOf(qint64 patternId);
 
     QList<SchedulerResource> m_resources;
     std::unique_ptr<Index> m_index;

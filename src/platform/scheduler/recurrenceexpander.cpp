@@ -94,6 +94,7 @@ struct RecurrenceExpander::Plan
     int perPeriod = 1;        // occurrences in every period but the first
     int inFirstPeriod = 0;    // occurrences in the first period, from the series' start on
     QDate firstPeriodStart;
+    QDateTime lastStartBound;
     mutable bool walkLimitReported = false;
 
     QDate periodStart(qint64 period) const
@@ -266,6 +267,10 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
         });
         plan->inFirstPeriod = inFirst;
     }
+    if (!icaltime_is_null_time(plan->rule.until))
+        plan->lastStartBound = RecurrenceText::fromIcal(plan->rule.until);
+    else if (plan->rule.count > 0 && plan->regular)
+        plan->lastStartBound = startOf(plan->rule.count - 1, false);
 }
 
 template<typename Visit>
@@ -332,7 +337,17 @@ QList<RecurrenceExpander::Instance> RecurrenceExpander::instancesStartingIn(cons
 
 QDateTime RecurrenceExpander::instanceStart(int index) const
 {
-    if (!m_valid || index < 0)
+    return startOf(index, true);
+}
+
+QDateTime RecurrenceExpander::lastStartBound() const
+{
+    return m_valid ? m_plan->lastStartBound : QDateTime();
+}
+
+QDateTime RecurrenceExpander::startOf(int index, bool unlessExcluded) const
+{
+    if (!m_plan || index < 0)
         return {};
     const Plan &plan = *m_plan;
     qint64 period = 0;
@@ -342,7 +357,7 @@ QDateTime RecurrenceExpander::instanceStart(int index) const
     walk(period, [&](int at, const QDateTime &start) {
         if (at < index)
             return true;
-        if (at == index && !plan.excludedDays.contains(start.date()))
+        if (at == index && !(unlessExcluded && plan.excludedDays.contains(start.date())))
             found = start;
         return false;
     });

@@ -43,6 +43,9 @@ public:
     QList<Instance> instancesStartingIn(const QDateTime &from, const QDateTime &to) const;
     // The start of occurrence `index`, invalid when the series has none such (or it is excluded).
     QDateTime instanceStart(int index) const;
+    // No occurrence starts after this; invalid when that is not known cheaply (no end, or a
+    // COUNT on a rule that cannot jump).
+    QDateTime lastStartBound() const;
 
 private:
     struct Plan;
@@ -50,6 +53,7 @@ private:
     // each occurrence with its index to `visit` until it returns false.
     template<typename Visit>
     void walk(qint64 period, Visit visit) const;
+    QDateTime startOf(int index, bool unlessExcluded) const;
 
     std::shared_ptr<const Plan> m_plan;
     bool m_valid = false;

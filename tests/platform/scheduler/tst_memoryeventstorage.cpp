@@ -61,6 +61,7 @@ private Q_SLOTS:
     void rangeQuery();
     void seriesWithChangedAndDeletedOccurrences();
     void seriesDataIsShared();
+    void newRuleDropsExceptions();
     void notifications();
     void refusedEdits_data();
     void refusedEdits();
@@ -213,6 +214,34 @@ void TestMemoryEventStorage::seriesDataIsShared()
         QCOMPARE(&occurrence.event(), &found.first().event());
         QCOMPARE(occurrence.start().secsTo(occurrence.finish()), 30 * 60);
     }
+}
+
+void TestMemoryEventStorage::newRuleDropsExceptions()
+{
+    MemoryEventStorage storage;
+    SchedulerEvent series = makeSeries("RRULE:FREQ=DAILY;COUNT=5", at("2026-03-02T09:00:00"), 60);
+    series.id = storage.createEvent(series);
+    SchedulerEvent moved = makeEvent(0, "moved", at("2026-03-03T14:00:00"), at("2026-03-03T15:00:00"));
+    const qint64 exception = storage.changeOccurrence(series.id, 1, moved);
+    QVERIFY(storage.deleteOccurrence(series.id, 2));
+    QCOMPARE(storage.eventCount(), 3);
+
+    // A later hour on the same first day keeps every occurrence's place.
+    series.start = at("2026-03-02T11:00:00");
+    series.finish = at("2026-03-02T12:00:00");
+    QSignalSpy deleted(&storage, &EventStorage::eventDeleted);
+    QVERIFY(storage.changeEvent(series));
+    QCOMPARE(storage.eventCount(), 3);
+    QCOMPARE(describe(storage.occurrencesInRange(at("2026-03-02T00:00:00"), at("2026-03-04T00:00:00"))),
+             (QStringList{"0@03-02 11:00 series", "1@03-03 14:00 moved"}));
+
+    series.recurrenceInfo = QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=5");
+    QVERIFY(storage.changeEvent(series));
+    QCOMPARE(deleted.size(), 2);
+    QCOMPARE(deleted.first().first().toLongLong(), exception);
+    QCOMPARE(storage.eventCount(), 1);
+    QCOMPARE(describe(storage.occurrencesInRange(at("2026-03-02T00:00:00"), at("2026-03-16T00:00:00"))),
+             (QStringList{"0@03-02 11:00 series", "1@03-09 11:00 series"}));
 }
 
 void TestMemoryEventStorage::notifications()

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void expansion_data();
     void expansion();
     void instanceStartMatchesExpansion();
+    void lastStartBound();
     void unusableRules_data();
     void unusableRules();
     void patternToText_data();
@@ -145,6 +146,17 @@ void TestRecurrence::instanceStartMatchesExpansion()
     }
     const RecurrenceExpander counted("RRULE:FREQ=DAILY;COUNT=3", at("2026-01-01T09:00:00"));
     QVERIFY(!counted.instanceStart(3).isValid());
+}
+
+void TestRecurrence::lastStartBound()
+{
+    const QDateTime start = at("2026-01-05T10:00:00");
+    QCOMPARE(RecurrenceExpander("RRULE:FREQ=WEEKLY;BYDAY=MO,TH;COUNT=5", start).lastStartBound(),
+             at("2026-01-19T10:00:00"));
+    QCOMPARE(RecurrenceExpander("RRULE:FREQ=DAILY;COUNT=100000", start).lastStartBound(), start.addDays(99999));
+    QCOMPARE(RecurrenceExpander("RRULE:FREQ=DAILY;UNTIL=20260301", start).lastStartBound(), at("2026-03-01T23:59:59"));
+    QVERIFY(!RecurrenceExpander("RRULE:FREQ=DAILY", start).lastStartBound().isValid());
+    QVERIFY(!RecurrenceExpander("RRULE:FREQ=SECONDLY;COUNT=2", start).lastStartBound().isValid());
 }
 
 void TestRecurrence::unusableRules_data()
