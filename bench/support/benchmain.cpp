@@ -262,18 +262,21 @@ double peakResidentBytes()
     return 0;
 }
 
-int benchmarkMain(int argc, char **argv)
+int benchmarkMain(int argc, char **argv, const ApplicationFactory &makeApplication)
 {
+    auto application = [&] {
+        return makeApplication ? makeApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    };
     // As the program itself starts: the measurements are of what users run.
     data::readLocalTimeZoneOnce();
     if (argc >= 2 && std::strncmp(argv[1], probeOption, std::strlen(probeOption)) == 0) {
         const std::string name = argv[1] + std::strlen(probeOption);
         const std::string argument = argc >= 3 ? argv[2] : "";
-        QCoreApplication application(argc, argv);
+        const auto probeApplication = application();
         return runAsProbe(name, argument);
     }
 
-    QCoreApplication application(argc, argv);
+    const auto benchApplication = application();
     // Repetitions of the measured code and its baseline alternate, so that a slow phase of the
     // machine does not fall on one of them only. A later option on the command line wins.
     static char interleave[] = "--benchmark_enable_random_interleaving=true";

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quorv::bench {
@@ -28,10 +31,13 @@ double runProbe(const std::string &name, const std::string &argument);
 // Runs after the benchmarks, while the QCoreApplication still exists: closes what they kept open.
 void atFinish(std::function<void()> cleanup);
 
-// main() of a benchmark executable: creates the QCoreApplication, runs a probe when asked to and
+// Makes the application object a benchmark runs in; a QCoreApplication when none is given.
+using ApplicationFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
+
+// main() of a benchmark executable: creates the application object, runs a probe when asked to and
 // otherwise the benchmarks (repetitions interleaved at random unless the command line says
 // otherwise), then prints the BENCH lines. Returns 0 when every figure met its limit.
-int benchmarkMain(int argc, char **argv);
+int benchmarkMain(int argc, char **argv, const ApplicationFactory &makeApplication = {});
 
 // The peak resident memory of this process so far (VmHWM), in bytes; 0 where it cannot be read.
 double peakResidentBytes();
