@@ -18,35 +18,46 @@ Q_LOGGING_CATEGORY(lcStorage, "quorv.scheduler.storage")
 // by start only has to look back this far for events reaching into a range.
 constexpr qint64 LongSpanMSecs = 2LL * 24 * 3600 * 1000;
 
-bool overlaps(const QDateTime &start, const QDateTime &finish, const QDateTime &from, const QDateTime &to)
+// Times as milliseconds since the epoch: comparing local QDateTimes converts each one every time.
+bool overlaps(qint64 start, qint64 finish, qint64 from, qint64 to)
 {
     if (start >= to)
         return false;
     return finish > from || (finish == start && start >= from);
 }
 
+struct Span
+{
+    qint64 id = 0;
+    qint64 finish = 0;
+};
+
 } // namespace
 
 struct MemoryEventStorage::Index
 {
     QHash<qint64, QSharedPointer<const SchedulerEvent>> events;
-    std::multimap<qint64, qint64> shortByStart; // start (ms since epoch) -> id
-    QSet<qint64> longEvents;
+    std::multimap<qint64, Span> shortByStart; // start (ms since epoch) -> event
+    QHash<qint64, QPair<qint64, qint64>> longEvents; // id -> start and finish (ms since epoch)
     std::multimap<qint64, qint64> patternsByStart;
     QHash<QPair<qint64, int>, qint64> exceptions; // (series, recurrence index) -> exception's id
     mutable QHash<qint64, std::shared_ptr<RecurrenceExpander>> expanders;
     mutable QSet<qint64> reported; // series whose unusable rule was already logged
 
-    static void eraseFrom(std::multimap<qint64, qint64> &map, qint64 key, qint64 id)
+    template<typename Value>
+    static void eraseFrom(std::multimap<qint64, Value> &map, qint64 key, qint64 id)
     {
         auto [first, last] = map.equal_range(key);
         for (auto it = first; it != last; ++it) {
-            if (it->second == id) {
+            if (idOf(it->second) == id) {
                 map.erase(it);
                 return;
             }
         }
     }
+
+    static qint64 idOf(qint64 id) { return id; }
+    static qint64 idOf(const Span &span) { return span.id; }
 
     std::shared_ptr<RecurrenceExpander> expander(const SchedulerEvent &pattern) const
     {
@@ -70,30 +81,39 @@ MemoryEventStorage::~MemoryEventStorage() = default;
 
 QList<Occurrence> MemoryEventStorage::occurrencesInRange(const QDateTime &from, const QDateTime &to) const
 {
-    QList<Occurrence> found;
     if (!from.isValid() || !to.isValid() || to <= from)
-        return found;
+        return {};
     const Index &index = *m_index;
-    auto addEvent = [&](qint64 id) {
-        const auto event = index.events.value(id);
-        if (event && overlaps(event->start, event->shownFinish(), from, to))
-            found.append(Occurrence(event, event->start, event->shownFinish(), event->recurrenceIndex));
-    };
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
+    struct Found
+    {
+        qint64 start;
+        Occurrence occurrence;
+    };
+    std::vector<Found> found;
+    auto addEvent = [&](qint64 id, qint64 start) {
+        const auto event = index.events.value(id);
+        found.push_back({start, Occurrence(event, event->start, event->shownFinish(), event->recurrenceIndex)});
+    };
     for (auto it = index.shortByStart.lower_bound(fromMs - LongSpanMSecs), end = index.shortByStart.lower_bound(toMs);
-         it != end; ++it)
-        addEvent(it->second);
-    for (qint64 id : index.longEvents)
-        addEvent(id);
+         it != end; ++it) {
+        if (overlaps(it->first, it->second.finish, fromMs, toMs))
+            addEvent(it->second.id, it->first);
+    }
+    for (auto it = index.longEvents.cbegin(); it != index.longEvents.cend(); ++it) {
+        if (overlaps(it->first, it->second, fromMs, toMs))
+            addEvent(it.key(), it->first);
+    }
 
     for (auto it = index.patternsByStart.begin(), end = index.patternsByStart.lower_bound(toMs); it != end; ++it) {
         const auto pattern = index.events.value(it->second);
         const qint64 duration = pattern->shownDurationSecs();
         const auto expander = index.expander(*pattern);
         if (!expander->isValid()) {
-            if (overlaps(pattern->start, pattern->shownFinish(), from, to))
-                found.append(Occurrence(pattern, pattern->start, pattern->shownFinish(), 0));
+            const qint64 finish = it->first + 1000 * duration;
+            if (overlaps(it->first, finish, fromMs, toMs))
+                found.push_back({it->first, Occurrence(pattern, pattern->start, pattern->shownFinish(), 0)});
             continue;
         }
         const QDateTime lastStart = expander->lastStartBound();
@@ -103,19 +123,24 @@ QList<Occurrence> MemoryEventStorage::occurrencesInRange(const QDateTime &from, 
         for (const RecurrenceExpander::Instance &instance : instances) {
             if (index.exceptions.contains({pattern->id, instance.index}))
                 continue;
-            const QDateTime finish = instance.start.addSecs(duration);
-            if (overlaps(instance.start, finish, from, to))
-                found.append(Occurrence(pattern, instance.start, finish, instance.index));
+            const qint64 start = instance.start.toMSecsSinceEpoch();
+            if (overlaps(start, start + 1000 * duration, fromMs, toMs))
+                found.push_back(
+                    {start, Occurrence(pattern, instance.start, instance.start.addSecs(duration), instance.index)});
         }
     }
-    std::sort(found.begin(), found.end(), [](const Occurrence &a, const Occurrence &b) {
-        if (a.start() != b.start())
-            return a.start() < b.start();
-        if (a.eventId() != b.eventId())
-            return a.eventId() < b.eventId();
-        return a.recurrenceIndex() < b.recurrenceIndex();
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        if (a.occurrence.eventId() != b.occurrence.eventId())
+            return a.occurrence.eventId() < b.occurrence.eventId();
+        return a.occurrence.recurrenceIndex() < b.occurrence.recurrenceIndex();
     });
-    return found;
+    QList<Occurrence> occurrences;
+    occurrences.reserve(qsizetype(found.size()));
+    for (Found &entry : found)
+        occurrences.append(std::move(entry.occurrence));
+    return occurrences;
 }
 
 SchedulerEvent MemoryEventStorage::event(qint64 id) const
@@ -317,14 +342,15 @@ void MemoryEventStorage::insert(const SchedulerEvent &event)
         return;
     }
     const qint64 start = event.start.toMSecsSinceEpoch();
+    const qint64 finish = event.shownFinish().toMSecsSinceEpoch();
     if (event.eventType == SchedulerEvent::Pattern)
         index.patternsByStart.emplace(start, event.id);
     else if (event.eventType == SchedulerEvent::DeletedOccurrence)
         return;
-    else if (event.start.msecsTo(event.shownFinish()) > LongSpanMSecs)
-        index.longEvents.insert(event.id);
+    else if (finish - start > LongSpanMSecs)
+        index.longEvents.insert(event.id, {start, finish});
     else
-        index.shortByStart.emplace(start, event.id);
+        index.shortByStart.emplace(start, Span{event.id, finish});
 }
 
 void MemoryEventStorage::remove(qint64 id)

@@ -323,8 +323,8 @@ QList<RecurrenceExpander::Instance> RecurrenceExpander::instancesStartingIn(cons
     if (!m_valid || !from.isValid() || !to.isValid() || to <= from)
         return instances;
     const Plan &plan = *m_plan;
-    // One period back, so that the jump never lands after an occurrence of the range.
-    const qint64 period = plan.regular ? std::max<qint64>(plan.periodOf(from.date()) - 1, 0) : 0;
+    // Occurrences of earlier periods fall on earlier days, so the walk may start with the period of `from`.
+    const qint64 period = plan.regular ? std::max<qint64>(plan.periodOf(from.date()), 0) : 0;
     walk(period, [&](int index, const QDateTime &start) {
         if (start >= to)
             return false;

@@ -1,0 +1,81 @@
+#include "platform/scheduler/occurrencechoice.h"
+
+#include "platform/strings/stringsstore.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quorv::scheduler {
+
+OccurrenceChoice::OccurrenceChoice(Action action, const QString &eventCaption, strings::StringsStore *strings,
+                                   QWidget *parent)
+    : QDialog(parent), m_occurrence(new QRadioButton(this)), m_series(new QRadioButton(this))
+{
+    strings::StringsStore &store = strings ? *strings : strings::StringsStore::instance();
+    const bool opening = action == Action::Open;
+    setObjectName(QStringLiteral("occurrenceChoice"));
+    setWindowTitle(store.text(opening ? QStringLiteral("scxEditTypeDialogCaption")
+                                      : QStringLiteral("scxDeleteTypeDialogCaption")));
+    QString description = store.text(opening ? QStringLiteral("scxEditRecurringEventDescription")
+                                             : QStringLiteral("scxDeleteRecurringEventDescription"));
+    const QString caption = eventCaption.isEmpty() ? store.text(QStringLiteral("scxUntitledEvent")) : eventCaption;
+    const qsizetype placeholder = description.indexOf(QLatin1String("%s"));
+    if (placeholder >= 0)
+        description.replace(placeholder, 2, caption);
+
+    auto *icon = new QLabel(this);
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(iconSize));
+    auto *text = new QLabel(description, this);
+    text->setObjectName(QStringLiteral("description"));
+    text->setWordWrap(true);
+
+    m_occurrence->setObjectName(QStringLiteral("occurrence"));
+    m_occurrence->setText(store.text(opening ? QStringLiteral("scxEditTypeOccurrenceLabel")
+                                             : QStringLiteral("scxDeleteTypeOccurrenceLabel")));
+    m_series->setObjectName(QStringLiteral("series"));
+    m_series->setText(
+        store.text(opening ? QStringLiteral("scxEditTypeSeriesLabel") : QStringLiteral("scxDeleteTypeSeriesLabel")));
+    m_occurrence->setChecked(true);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(store.text(QStringLiteral("scxOk")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(store.text(QStringLiteral("scxCancel")));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(icon, 0, Qt::AlignTop);
+    top->addWidget(text, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_occurrence);
+    layout->addWidget(m_series);
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+}
+
+OccurrenceChoice::Scope OccurrenceChoice::scope() const
+{
+    return m_series->isChecked() ? Scope::Series : Scope::Occurrence;
+}
+
+void OccurrenceChoice::setScope(Scope scope)
+{
+    (scope == Scope::Series ? m_series : m_occurrence)->setChecked(true);
+}
+
+std::optional<OccurrenceChoice::Scope> OccurrenceChoice::ask(Action action, const QString &eventCaption,
+                                                             QWidget *parent, strings::StringsStore *strings)
+{
+    OccurrenceChoice dialog(action, eventCaption, strings, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.scope();
+}
+
+} // namespace quorv::scheduler
