@@ -119,7 +119,8 @@ void TestHolidayLists::allListsShown()
     Holidays holidays;
     meetings::addHolidayLists(holidays);
     QCOMPARE(holidays.holidaysOn(QDate(2026, 1, 1)), (QStringList{"Neujahrstag", "New Years Day", "Новый год"}));
-    QCOMPARE(holidays.holidaysOn(QDate(2026, 3, 8)), (QStringList{"Internationaler Tag der Frauen", "Международный женский день"}));
+    QCOMPARE(holidays.holidaysOn(QDate(2026, 3, 8)),
+             (QStringList{"Internationaler Tag der Frauen", "Международный женский день"}));
 }
 
 QTEST_GUILESS_MAIN(TestHolidayLists)

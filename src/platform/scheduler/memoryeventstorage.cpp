@@ -37,15 +37,14 @@ struct Span
 struct MemoryEventStorage::Index
 {
     QHash<qint64, QSharedPointer<const SchedulerEvent>> events;
-    std::multimap<qint64, Span> shortByStart; // start (ms since epoch) -> event
+    std::multimap<qint64, Span> shortByStart;        // start (ms since epoch) -> event
     QHash<qint64, QPair<qint64, qint64>> longEvents; // id -> start and finish (ms since epoch)
     std::multimap<qint64, qint64> patternsByStart;
     QHash<QPair<qint64, int>, qint64> exceptions; // (series, recurrence index) -> exception's id
     mutable QHash<qint64, std::shared_ptr<RecurrenceExpander>> expanders;
     mutable QSet<qint64> reported; // series whose unusable rule was already logged
 
-    template<typename Value>
-    static void eraseFrom(std::multimap<qint64, Value> &map, qint64 key, qint64 id)
+    template <typename Value> static void eraseFrom(std::multimap<qint64, Value> &map, qint64 key, qint64 id)
     {
         auto [first, last] = map.equal_range(key);
         for (auto it = first; it != last; ++it) {
@@ -67,8 +66,8 @@ struct MemoryEventStorage::Index
         auto created = std::make_shared<RecurrenceExpander>(pattern.recurrenceInfo, pattern.start);
         if (!created->isValid() && !reported.contains(pattern.id)) {
             reported.insert(pattern.id);
-            qCWarning(lcStorage).noquote() << "series" << pattern.id << "has an unusable rule, shown once at its start:"
-                                           << created->error();
+            qCWarning(lcStorage).noquote()
+                << "series" << pattern.id << "has an unusable rule, shown once at its start:" << created->error();
         }
         expanders.insert(pattern.id, created);
         return created;

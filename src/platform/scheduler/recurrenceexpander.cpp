@@ -18,8 +18,7 @@ Q_LOGGING_CATEGORY(lcRecurrence, "quorv.scheduler.recurrence")
 
 enum class Unit { Day, Week, Month, Year };
 
-template<size_t N>
-int listSize(const short (&list)[N])
+template <size_t N> int listSize(const short (&list)[N])
 {
     int size = 0;
     while (size < int(N) && list[size] != ICAL_RECURRENCE_ARRAY_MAX)
@@ -27,8 +26,7 @@ int listSize(const short (&list)[N])
     return size;
 }
 
-template<size_t N>
-void setSingle(short (&list)[N], short value)
+template <size_t N> void setSingle(short (&list)[N], short value)
 {
     list[0] = value;
     list[1] = ICAL_RECURRENCE_ARRAY_MAX;
@@ -91,8 +89,8 @@ struct RecurrenceExpander::Plan
     bool regular = false;
     Unit unit = Unit::Day;
     int interval = 1;
-    int perPeriod = 1;        // occurrences in every period but the first
-    int inFirstPeriod = 0;    // occurrences in the first period, from the series' start on
+    int perPeriod = 1;     // occurrences in every period but the first
+    int inFirstPeriod = 0; // occurrences in the first period, from the series' start on
     QDate firstPeriodStart;
     QDateTime lastStartBound;
     mutable bool walkLimitReported = false;
@@ -247,8 +245,8 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
         plan->rule.until.minute = 59;
         plan->rule.until.second = 59;
     }
-    plan->seriesStart = QDateTime(seriesStart.date(), QTime(seriesStart.time().hour(), seriesStart.time().minute(),
-                                                            seriesStart.time().second()));
+    plan->seriesStart = QDateTime(
+        seriesStart.date(), QTime(seriesStart.time().hour(), seriesStart.time().minute(), seriesStart.time().second()));
     plan->interval = plan->rule.interval;
     for (const QDateTime &excluded : text.exceptionDates)
         plan->excludedDays.insert(excluded.date());
@@ -273,8 +271,7 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
         plan->lastStartBound = startOf(plan->rule.count - 1, false);
 }
 
-template<typename Visit>
-void RecurrenceExpander::walk(qint64 period, Visit visit) const
+template <typename Visit> void RecurrenceExpander::walk(qint64 period, Visit visit) const
 {
     const Plan &plan = *m_plan;
     icalrecurrencetype rule = plan.rule;

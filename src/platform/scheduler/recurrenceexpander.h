@@ -51,8 +51,7 @@ private:
     struct Plan;
     // Walks the series from the start of period `period` (0 = from the series' start), handing
     // each occurrence with its index to `visit` until it returns false.
-    template<typename Visit>
-    void walk(qint64 period, Visit visit) const;
+    template <typename Visit> void walk(qint64 period, Visit visit) const;
     QDateTime startOf(int index, bool unlessExcluded) const;
 
     std::shared_ptr<const Plan> m_plan;

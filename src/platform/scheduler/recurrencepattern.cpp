@@ -18,8 +18,7 @@ RecurrencePattern::Weekday fromIcalWeekday(int weekday)
     return RecurrencePattern::Weekday(1 << ((weekday + 5) % 7));
 }
 
-template<size_t N>
-int listSize(const short (&list)[N])
+template <size_t N> int listSize(const short (&list)[N])
 {
     int size = 0;
     while (size < int(N) && list[size] != ICAL_RECURRENCE_ARRAY_MAX)

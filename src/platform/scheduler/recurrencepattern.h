@@ -41,8 +41,8 @@ struct RecurrencePattern
     int weekOfMonth = 0; // monthly/yearly on the nth of `weekdays`: 1..4, -1 = last; 0 = not used
     int month = 0;       // yearly: 1..12
     EndKind endKind = EndKind::Never;
-    int count = 0;     // EndKind::Count: how many occurrences
-    QDate until;       // EndKind::Until: the last day an occurrence may fall on
+    int count = 0; // EndKind::Count: how many occurrences
+    QDate until;   // EndKind::Until: the last day an occurrence may fall on
     QList<QDateTime> exceptionDates;
 
     // Parses a series' stored text. Lines other than RRULE and EXDATE are ignored; a rule that

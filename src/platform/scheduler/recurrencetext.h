@@ -12,7 +12,7 @@ namespace quorv::scheduler {
 // joined; other lines are ignored; an unreadable exception date is dropped.
 struct RecurrenceText
 {
-    QString rule; // "FREQ=…", empty when there is no RRULE line
+    QString rule;                    // "FREQ=…", empty when there is no RRULE line
     QList<QDateTime> exceptionDates; // a date-only EXDATE gives midnight of that day
     bool hasDateOnlyExceptions = false;
 

@@ -30,7 +30,7 @@ struct SchedulerEvent
     EventType eventType = Single;
     Options options;
     BusyState state = Busy;
-    int labelColor = 0; // index of the event label, 0 = none
+    int labelColor = 0;  // index of the event label, 0 = none
     qint64 parentId = 0; // the series of a changed or deleted occurrence
     qint64 groupId = 0;
     int recurrenceIndex = -1; // which occurrence of its series an exception replaces

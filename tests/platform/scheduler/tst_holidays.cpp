@@ -33,11 +33,11 @@ void TestHolidays::ruleDates_data()
     QTest::newRow("3rd Monday") << HolidayRule::nthWeekday(1, Qt::Monday, 3) << 2027 << QDate(2027, 1, 18);
     QTest::newRow("1st Monday on the 1st") << HolidayRule::nthWeekday(9, Qt::Monday, 1) << 2025 << QDate(2025, 9, 1);
     QTest::newRow("last Monday") << HolidayRule::nthWeekday(5, Qt::Monday, -1) << 2027 << QDate(2027, 5, 31);
-    QTest::newRow("last Sunday on the last day") << HolidayRule::nthWeekday(8, Qt::Sunday, -1) << 2026
-                                                 << QDate(2026, 8, 30);
+    QTest::newRow("last Sunday on the last day")
+        << HolidayRule::nthWeekday(8, Qt::Sunday, -1) << 2026 << QDate(2026, 8, 30);
     QTest::newRow("5th Friday the month lacks") << HolidayRule::nthWeekday(2, Qt::Friday, 5) << 2026 << QDate();
-    QTest::newRow("Wednesday before 23 November") << HolidayRule::weekdayBefore(11, 23, Qt::Wednesday) << 2024
-                                                  << QDate(2024, 11, 20);
+    QTest::newRow("Wednesday before 23 November")
+        << HolidayRule::weekdayBefore(11, 23, Qt::Wednesday) << 2024 << QDate(2024, 11, 20);
     QTest::newRow("Wednesday before a Wednesday 23 November")
         << HolidayRule::weekdayBefore(11, 23, Qt::Wednesday) << 2022 << QDate(2022, 11, 16);
     QTest::newRow("first year moved back") << HolidayRule::fixed(1, 1, 1990) << 1995 << QDate(1995, 1, 1);

@@ -98,8 +98,8 @@ void TestMemoryEventStorage::rangeQuery_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("a day") << at("2026-03-10T00:00:00") << at("2026-03-11T00:00:00")
-                           << QStringList{"allDay", "backwards", "crossEnd", "crossStart", "inside", "long",
-                                          "zeroAtFrom", "zeroLength"};
+                           << QStringList{"allDay", "backwards", "crossEnd",   "crossStart",
+                                          "inside", "long",      "zeroAtFrom", "zeroLength"};
     QTest::newRow("half an hour") << at("2026-03-10T10:30:00") << at("2026-03-10T11:00:00")
                                   << QStringList{"allDay", "inside", "long"};
     QTest::newRow("the next day") << at("2026-03-11T00:00:00") << at("2026-03-12T00:00:00")
@@ -143,9 +143,8 @@ void TestMemoryEventStorage::seriesWithChangedAndDeletedOccurrences()
 
     QSignalSpy created(&storage, &EventStorage::eventCreated);
     QSignalSpy changed(&storage, &EventStorage::eventChanged);
-    SchedulerEvent moved = storage.occurrencesInRange(at("2026-03-03T00:00:00"), at("2026-03-04T00:00:00"))
-                               .value(0)
-                               .toEvent();
+    SchedulerEvent moved =
+        storage.occurrencesInRange(at("2026-03-03T00:00:00"), at("2026-03-04T00:00:00")).value(0).toEvent();
     moved.caption = QStringLiteral("moved");
     moved.start = at("2026-03-03T14:00:00");
     moved.finish = at("2026-03-03T15:30:00");
@@ -172,8 +171,9 @@ void TestMemoryEventStorage::seriesWithChangedAndDeletedOccurrences()
     QCOMPARE(stored.recurrenceIndex, 1);
     QCOMPARE(storage.eventCount(), 3);
     const auto all = storage.events();
-    const auto deleted = std::find_if(all.begin(), all.end(),
-                                      [](const SchedulerEvent &e) { return e.eventType == SchedulerEvent::DeletedOccurrence; });
+    const auto deleted = std::find_if(all.begin(), all.end(), [](const SchedulerEvent &e) {
+        return e.eventType == SchedulerEvent::DeletedOccurrence;
+    });
     QVERIFY(deleted != all.end());
     QCOMPARE(deleted->recurrenceIndex, 3);
     QCOMPARE(deleted->start, at("2026-03-05T09:00:00"));

@@ -52,8 +52,7 @@ void TestRecurrence::expansion_data()
                                  << at("2026-02-01T00:00:00")
                                  << QStringList{"0:2026-01-05", "1:2026-01-06", "2:2026-01-07"};
     QTest::newRow("range cuts the series") << "RRULE:FREQ=DAILY" << jan5 << at("2026-01-06T10:00:00")
-                                           << at("2026-01-08T10:00:00")
-                                           << QStringList{"1:2026-01-06", "2:2026-01-07"};
+                                           << at("2026-01-08T10:00:00") << QStringList{"1:2026-01-06", "2:2026-01-07"};
     QTest::newRow("weekly every other week UNTIL")
         << "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR;UNTIL=20260130T235959" << jan5 << at("2026-01-01T00:00:00")
         << at("2026-03-01T00:00:00") << QStringList{"0:2026-01-05", "1:2026-01-09", "2:2026-01-19", "3:2026-01-23"};
@@ -70,9 +69,9 @@ void TestRecurrence::expansion_data()
     QTest::newRow("fourth Thursday of November, years later")
         << "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH" << at("2020-11-26T12:00:00") << at("2026-01-01T00:00:00")
         << at("2027-01-01T00:00:00") << QStringList{"6:2026-11-26"};
-    QTest::newRow("yearly from its start's day") << "RRULE:FREQ=YEARLY" << at("2020-07-04T08:00:00")
-                                                 << at("2030-01-01T00:00:00") << at("2031-01-01T00:00:00")
-                                                 << QStringList{"10:2030-07-04"};
+    QTest::newRow("yearly from its start's day")
+        << "RRULE:FREQ=YEARLY" << at("2020-07-04T08:00:00") << at("2030-01-01T00:00:00") << at("2031-01-01T00:00:00")
+        << QStringList{"10:2030-07-04"};
     QTest::newRow("every third month from its start's day")
         << "RRULE:FREQ=MONTHLY;INTERVAL=3;COUNT=3" << at("2026-01-15T08:00:00") << at("2026-01-01T00:00:00")
         << at("2027-01-01T00:00:00") << QStringList{"0:2026-01-15", "1:2026-04-15", "2:2026-07-15"};
@@ -80,11 +79,11 @@ void TestRecurrence::expansion_data()
         << "RRULE:FREQ=DAILY;COUNT=5\nEXDATE:20260107T100000" << jan5 << at("2026-01-01T00:00:00")
         << at("2026-02-01T00:00:00") << QStringList{"0:2026-01-05", "1:2026-01-06", "3:2026-01-08", "4:2026-01-09"};
     QTest::newRow("EXDATE as dates, folded, several in a line")
-        << "RRULE:FREQ=DAILY;COUNT=4\r\nEXDATE;VALUE=DATE:20260105,\r\n 20260108" << jan5
-        << at("2026-01-01T00:00:00") << at("2026-02-01T00:00:00") << QStringList{"1:2026-01-06", "2:2026-01-07"};
-    QTest::newRow("endless, a century on") << "RRULE:FREQ=DAILY" << at("2026-01-05T09:00:00")
-                                           << at("2100-01-01T00:00:00") << at("2100-01-03T00:00:00")
-                                           << QStringList{"27024:2100-01-01", "27025:2100-01-02"};
+        << "RRULE:FREQ=DAILY;COUNT=4\r\nEXDATE;VALUE=DATE:20260105,\r\n 20260108" << jan5 << at("2026-01-01T00:00:00")
+        << at("2026-02-01T00:00:00") << QStringList{"1:2026-01-06", "2:2026-01-07"};
+    QTest::newRow("endless, a century on")
+        << "RRULE:FREQ=DAILY" << at("2026-01-05T09:00:00") << at("2100-01-01T00:00:00") << at("2100-01-03T00:00:00")
+        << QStringList{"27024:2100-01-01", "27025:2100-01-02"};
     QTest::newRow("COUNT=1000000 in a far range")
         << "RRULE:FREQ=DAILY;COUNT=1000000" << jan5 << at("2300-06-01T00:00:00") << at("2300-06-02T00:00:00")
         << QStringList{"100223:2300-06-01"};
@@ -99,14 +98,14 @@ void TestRecurrence::expansion_data()
     QTest::newRow("a start the rule does not name is no occurrence")
         << "RRULE:FREQ=WEEKLY;BYDAY=MO" << at("2026-01-07T09:00:00") << at("2026-01-01T00:00:00")
         << at("2026-01-20T00:00:00") << QStringList{"0:2026-01-12", "1:2026-01-19"};
-    QTest::newRow("the 31st skips short months") << "RRULE:FREQ=MONTHLY;BYMONTHDAY=31" << at("2026-01-31T09:00:00")
-                                                 << at("2026-01-01T00:00:00") << at("2026-07-01T00:00:00")
-                                                 << QStringList{"0:2026-01-31", "1:2026-03-31", "2:2026-05-31"};
+    QTest::newRow("the 31st skips short months")
+        << "RRULE:FREQ=MONTHLY;BYMONTHDAY=31" << at("2026-01-31T09:00:00") << at("2026-01-01T00:00:00")
+        << at("2026-07-01T00:00:00") << QStringList{"0:2026-01-31", "1:2026-03-31", "2:2026-05-31"};
     QTest::newRow("29 February only in leap years")
         << "RRULE:FREQ=YEARLY" << at("2024-02-29T09:00:00") << at("2025-01-01T00:00:00") << at("2029-01-01T00:00:00")
         << QStringList{"1:2028-02-29"};
-    QTest::newRow("range before the series") << "RRULE:FREQ=DAILY" << jan5 << at("2025-01-01T00:00:00")
-                                             << at("2025-02-01T00:00:00") << QStringList{};
+    QTest::newRow("range before the series")
+        << "RRULE:FREQ=DAILY" << jan5 << at("2025-01-01T00:00:00") << at("2025-02-01T00:00:00") << QStringList{};
     QTest::newRow("bare rule line") << "FREQ=WEEKLY;COUNT=2" << jan5 << at("2026-01-01T00:00:00")
                                     << at("2026-02-01T00:00:00") << QStringList{"0:2026-01-05", "1:2026-01-12"};
 }
@@ -204,21 +203,21 @@ void TestRecurrence::patternToText_data()
     using F = RecurrencePattern::Frequency;
     using E = RecurrencePattern::EndKind;
     using P = RecurrencePattern;
-    QTest::newRow("every 2 days, endless") << int(F::Daily) << 2 << 0 << 0 << 0 << 0 << int(E::Never) << 0 << QDate()
-                                           << "FREQ=DAILY;INTERVAL=2";
+    QTest::newRow("every 2 days, endless")
+        << int(F::Daily) << 2 << 0 << 0 << 0 << 0 << int(E::Never) << 0 << QDate() << "FREQ=DAILY;INTERVAL=2";
     QTest::newRow("every weekday") << int(F::Daily) << 1 << int(P::WorkDays) << 0 << 0 << 0 << int(E::Never) << 0
                                    << QDate() << "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR";
     QTest::newRow("weekly, 10 times") << int(F::Weekly) << 1 << int(P::Monday | P::Thursday) << 0 << 0 << 0
                                       << int(E::Count) << 10 << QDate() << "FREQ=WEEKLY;COUNT=10;BYDAY=MO,TH";
-    QTest::newRow("monthly on the 15th until") << int(F::Monthly) << 1 << 0 << 15 << 0 << 0 << int(E::Until) << 0
-                                               << QDate(2026, 12, 31)
-                                               << "FREQ=MONTHLY;UNTIL=20261231T235959;BYMONTHDAY=15";
-    QTest::newRow("last Friday every 2 months") << int(F::Monthly) << 2 << int(P::Friday) << 0 << -1 << 0
-                                                << int(E::Never) << 0 << QDate()
-                                                << "FREQ=MONTHLY;INTERVAL=2;BYDAY=FR;BYSETPOS=-1";
-    QTest::newRow("yearly 3rd Monday of January") << int(F::Yearly) << 1 << int(P::Monday) << 0 << 3 << 1
-                                                  << int(E::Never) << 0 << QDate()
-                                                  << "FREQ=YEARLY;BYDAY=MO;BYMONTH=1;BYSETPOS=3";
+    QTest::newRow("monthly on the 15th until")
+        << int(F::Monthly) << 1 << 0 << 15 << 0 << 0 << int(E::Until) << 0 << QDate(2026, 12, 31)
+        << "FREQ=MONTHLY;UNTIL=20261231T235959;BYMONTHDAY=15";
+    QTest::newRow("last Friday every 2 months")
+        << int(F::Monthly) << 2 << int(P::Friday) << 0 << -1 << 0 << int(E::Never) << 0 << QDate()
+        << "FREQ=MONTHLY;INTERVAL=2;BYDAY=FR;BYSETPOS=-1";
+    QTest::newRow("yearly 3rd Monday of January")
+        << int(F::Yearly) << 1 << int(P::Monday) << 0 << 3 << 1 << int(E::Never) << 0 << QDate()
+        << "FREQ=YEARLY;BYDAY=MO;BYMONTH=1;BYSETPOS=3";
     QTest::newRow("yearly 4 July") << int(F::Yearly) << 1 << 0 << 4 << 0 << 7 << int(E::Never) << 0 << QDate()
                                    << "FREQ=YEARLY;BYMONTHDAY=4;BYMONTH=7";
 }
@@ -265,7 +264,8 @@ void TestRecurrence::textToPattern()
     QCOMPARE(pattern->weekOfMonth, 2);
     QCOMPARE(pattern->exceptionDates, QList<QDateTime>{at("2026-02-10T09:00:00")});
     QCOMPARE(pattern->toText(), QStringLiteral("RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2\nEXDATE:20260210T090000"));
-    QCOMPARE(pattern->toText(true), QStringLiteral("RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2\nEXDATE;VALUE=DATE:20260210"));
+    QCOMPARE(pattern->toText(true),
+             QStringLiteral("RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2\nEXDATE;VALUE=DATE:20260210"));
 
     QString error;
     QVERIFY(!RecurrencePattern::fromText("RRULE:FREQ=MINUTELY", &error).has_value());

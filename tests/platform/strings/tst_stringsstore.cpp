@@ -48,19 +48,30 @@ void TestStringsStore::calendarDefaults_data()
 {
     QTest::addColumn<QString>("identity");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("time range") << "secxTimeRange" << "%s to %s";
-    QTest::newRow("untitled") << "scxUntitledEvent" << "Untitled event";
-    QTest::newRow("new event") << "scxpmNewEvent" << "&New Event";
-    QTest::newRow("new all-day event") << "scxpmNewAllDayEvent" << "New All Day &Event";
-    QTest::newRow("today") << "scxpmToday" << "T&oday";
-    QTest::newRow("go to date") << "scxpmGoToDate" << "Go &to Date...";
-    QTest::newRow("label none") << "scxEventLabelNone" << "None";
-    QTest::newRow("label 0") << "scxEventLabel0" << "Important";
-    QTest::newRow("label 9") << "scxEventLabel9" << "Phone Call";
-    QTest::newRow("out of office") << "scxpmOutOfOffice" << "&Out Of Office";
+    QTest::newRow("time range") << "secxTimeRange"
+                                << "%s to %s";
+    QTest::newRow("untitled") << "scxUntitledEvent"
+                              << "Untitled event";
+    QTest::newRow("new event") << "scxpmNewEvent"
+                               << "&New Event";
+    QTest::newRow("new all-day event") << "scxpmNewAllDayEvent"
+                                       << "New All Day &Event";
+    QTest::newRow("today") << "scxpmToday"
+                           << "T&oday";
+    QTest::newRow("go to date") << "scxpmGoToDate"
+                                << "Go &to Date...";
+    QTest::newRow("label none") << "scxEventLabelNone"
+                                << "None";
+    QTest::newRow("label 0") << "scxEventLabel0"
+                             << "Important";
+    QTest::newRow("label 9") << "scxEventLabel9"
+                             << "Phone Call";
+    QTest::newRow("out of office") << "scxpmOutOfOffice"
+                                   << "&Out Of Office";
     QTest::newRow("delete confirmation") << "scxDeleteConfirmation"
                                          << "This item has been changed. Are you sure you want to delete it?";
-    QTest::newRow("quotes kept") << "scxTwoOccurrencesPerDay" << "Two occurrences of \"%s\" cannot fall on the same day.";
+    QTest::newRow("quotes kept") << "scxTwoOccurrencesPerDay"
+                                 << "Two occurrences of \"%s\" cannot fall on the same day.";
 }
 
 void TestStringsStore::calendarDefaults()
