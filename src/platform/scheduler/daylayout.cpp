@@ -41,6 +41,9 @@ void DayLayout::build(const QList<QDate> &days, const QList<QVariant> &resourceI
     std::sort(m_days.begin(), m_days.end());
     m_days.erase(std::unique(m_days.begin(), m_days.end()), m_days.end());
     m_resourceIds = resourceIds;
+    m_resourceSlots.clear();
+    for (int r = int(resourceIds.size()) - 1; r >= 0; --r)
+        m_resourceSlots.insert(resourceKey(resourceIds.at(r)), r);
     m_minutesPerRow = isValidScale(minutesPerRow) ? minutesPerRow : DefaultMinutesPerRow;
     m_entries = entries;
     m_pieces.clear();
@@ -77,12 +80,7 @@ void DayLayout::buildColumns(const QList<QVariant> &resourceIds)
 int DayLayout::resourceSlot(const QVariant &resourceId) const
 {
     const QString key = resourceKey(resourceId);
-    if (key.isEmpty())
-        return -1;
-    for (int r = 0; r < m_resourceIds.size(); ++r)
-        if (resourceKey(m_resourceIds.at(r)) == key)
-            return r;
-    return -1;
+    return key.isEmpty() ? -1 : m_resourceSlots.value(key, -1);
 }
 
 int DayLayout::columnOf(const QDate &day, const QVariant &resourceId) const

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -134,6 +135,8 @@ private:
 
     QList<QDate> m_days;
     QList<QVariant> m_resourceIds;
+    // Column slot of each resource by its key (the first, should two share one).
+    QHash<QString, int> m_resourceSlots;
     QList<Column> m_columns;
     QList<Entry> m_entries;
     QList<Piece> m_pieces;
