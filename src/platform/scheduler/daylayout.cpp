@@ -306,7 +306,15 @@ QRectF DayLayout::cellRect(int column, int row) const
 QDateTime DayLayout::rowStart(const QDate &day, int row) const
 {
     const int minutes = row * m_minutesPerRow;
-    return QDateTime(day.addDays(minutes / MinutesPerDay), QTime(0, 0).addSecs((minutes % MinutesPerDay) * 60));
+    const QDate date = day.addDays(minutes / MinutesPerDay);
+    const QTime time = QTime(0, 0).addSecs((minutes % MinutesPerDay) * 60);
+    // A row inside the hour the clocks skip in spring starts when that hour ends.
+    for (int skipped = 0; skipped <= 120; skipped += m_minutesPerRow) {
+        const QDateTime start(date, time.addSecs(skipped * 60));
+        if (start.isValid())
+            return start;
+    }
+    return QDateTime(date, time);
 }
 
 int DayLayout::rowAt(const QTime &time) const

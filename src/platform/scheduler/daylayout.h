@@ -115,7 +115,7 @@ public:
     qreal rowTop(int row) const;
     qreal timeAreaHeight() const { return rowCount() * m_geometry.rowHeight; }
 
-    // The time a row starts at on a day, and the row that holds a time of day.
+    // The time a row starts at on a day (always valid for a valid day), and the row that holds a time of day.
     QDateTime rowStart(const QDate &day, int row) const;
     int rowAt(const QTime &time) const;
 

@@ -205,7 +205,21 @@ void DayViewPainter::paintHeaders()
             paintResourceHeader(column);
 }
 
-// The modern header: the day of the month large, the weekday and month beside it, holidays in colour below.
+DayViewPainter::DayHeaderText DayViewPainter::dayHeaderText(const QDate &day, const Holidays *holidays)
+{
+    const QLocale locale;
+    DayHeaderText text;
+    text.dayNumber = QString::number(day.day());
+    text.weekday = locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
+    text.holidays = holidays ? holidays->holidaysOn(day).join(QStringLiteral(", ")) : QString();
+    text.secondLine = text.holidays.isEmpty() ? locale.monthName(day.month(), QLocale::LongFormat) + QLatin1Char(' ') +
+                                                    QString::number(day.year())
+                                              : text.holidays;
+    return text;
+}
+
+// The modern header: the day of the month large, the weekday and month beside it; a holiday's name takes the
+// month's place, in colour.
 void DayViewPainter::paintDayHeader(int dayIndex)
 {
     const QRectF rect = m_layout.dayHeaderRect(dayIndex);
@@ -216,39 +230,26 @@ void DayViewPainter::paintDayHeader(int dayIndex)
     m_painter.setPen(m_palette.color(QPalette::Mid));
     m_painter.drawLine(rect.topRight(), rect.bottomRight());
     m_painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    const DayHeaderText header = dayHeaderText(day, m_scene.holidays);
     const QRectF text = rect.adjusted(6, 2, -4, -2);
-    QFont number = m_font;
-    number.setBold(true);
+    QFont number = m_boldFont;
     number.setPointSizeF(m_font.pointSizeF() > 0 ? m_font.pointSizeF() * 1.6 : 16);
     m_painter.setFont(number);
     m_painter.setPen(today ? m_palette.color(QPalette::Highlight) : m_palette.color(QPalette::WindowText));
-    const QString dayNumber = QString::number(day.day());
-    m_painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, dayNumber);
-    const qreal numberWidth = QFontMetricsF(number).horizontalAdvance(dayNumber) + 6;
+    m_painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, header.dayNumber);
+    const qreal numberWidth = QFontMetricsF(number).horizontalAdvance(header.dayNumber) + 6;
     const QRectF lines = text.adjusted(numberWidth, 0, 0, 0);
-    QFont bold = m_font;
-    bold.setBold(true);
-    m_painter.setFont(bold);
-    const QLocale locale;
-    const QString weekday = locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
-    const QString month =
-        locale.monthName(day.month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(day.year());
+    m_painter.setFont(m_boldFont);
     m_painter.setPen(m_palette.color(QPalette::WindowText));
-    const QFontMetricsF metrics(bold);
     m_painter.drawText(QRectF(lines.left(), lines.top(), lines.width(), lines.height() / 2),
-                       Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(weekday, Qt::ElideRight, lines.width()));
-    QStringList holidays = m_scene.holidays ? m_scene.holidays->holidaysOn(day) : QStringList();
+                       Qt::AlignLeft | Qt::AlignBottom,
+                       m_boldMetrics.elidedText(header.weekday, Qt::ElideRight, lines.width()));
     const QRectF second(lines.left(), lines.center().y(), lines.width(), lines.height() / 2);
     m_painter.setFont(m_font);
-    if (holidays.isEmpty()) {
-        m_painter.drawText(second, Qt::AlignLeft | Qt::AlignTop,
-                           QFontMetricsF(m_font).elidedText(month, Qt::ElideRight, second.width()));
-        return;
-    }
-    m_painter.setPen(QColor(0xc0, 0x39, 0x2b));
-    m_painter.drawText(
-        second, Qt::AlignLeft | Qt::AlignTop,
-        QFontMetricsF(m_font).elidedText(holidays.join(QStringLiteral(", ")), Qt::ElideRight, second.width()));
+    if (!header.holidays.isEmpty())
+        m_painter.setPen(QColor(0xc0, 0x39, 0x2b));
+    m_painter.drawText(second, Qt::AlignLeft | Qt::AlignTop,
+                       m_metrics.elidedText(header.secondLine, Qt::ElideRight, second.width()));
 }
 
 void DayViewPainter::paintResourceHeader(int column)

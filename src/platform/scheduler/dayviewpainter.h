@@ -64,6 +64,16 @@ public:
 
     // The busy-state bar's colour (Free: none).
     static QColor stateColor(SchedulerEvent::BusyState state);
+    // What a day's header says: the day of the month, the weekday, and below it the month and year or, on a
+    // holiday of a shown location, the holidays' names.
+    struct DayHeaderText
+    {
+        QString dayNumber;
+        QString weekday;
+        QString secondLine;
+        QString holidays;
+    };
+    static DayHeaderText dayHeaderText(const QDate &day, const Holidays *holidays);
     // The fill of an event without a label.
     static QColor plainEventColor(const QPalette &palette);
 

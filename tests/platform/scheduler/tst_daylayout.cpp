@@ -76,6 +76,7 @@ private Q_SLOTS:
     void pieces();
     void columnsPerResource();
     void displayOrderWalksColumnsTopDown();
+    void rowsOfTheSpringClockChange();
     void hitTest_data();
     void hitTest();
     void hitTestFollowsScrolling();
@@ -200,6 +201,19 @@ void DayLayoutTest::displayOrderWalksColumnsTopDown()
                  {timed(at(1, 8), at(1, 9)), timed(at(0, 14), at(0, 15)), allDay(1, 1), timed(at(0, 9), at(0, 10)),
                   timed(at(0, 23), at(1, 1))});
     QCOMPARE(layout.displayOrder(), (QList<int>{3, 1, 4, 2, 0}));
+}
+
+void DayLayoutTest::rowsOfTheSpringClockChange()
+{
+    // Tests run in Europe/Berlin: on 29 March 2026 the clocks go from 02:00 straight to 03:00.
+    const QDate change(2026, 3, 29);
+    DayLayout layout;
+    layout.build({change}, {}, 30, {});
+    QCOMPARE(layout.rowStart(change, 3), QDateTime(change, QTime(1, 30)));
+    QCOMPARE(layout.rowStart(change, 4), QDateTime(change, QTime(3, 0)));
+    QCOMPARE(layout.rowStart(change, 5), QDateTime(change, QTime(3, 0)));
+    QCOMPARE(layout.rowStart(change, 6), QDateTime(change, QTime(3, 0)));
+    QCOMPARE(layout.rowStart(change, 48), QDateTime(change.addDays(1), QTime(0, 0)));
 }
 
 void DayLayoutTest::hitTest_data()

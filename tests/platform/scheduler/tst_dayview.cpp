@@ -1,4 +1,6 @@
 #include "platform/scheduler/dayview.h"
+#include "platform/scheduler/dayviewpainter.h"
+#include "platform/scheduler/holidays.h"
 #include "platform/scheduler/memoryeventstorage.h"
 
 #include <QApplication>
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void selectEventScrollsIntoView();
     void followsStorageChanges();
     void workTimeRuleShadesCells();
+    void nowLineFollowsTheClock();
+    void dayHeaderNamesHolidays();
 
 private:
     QPointF cellCentre(int dayOffset, const QVariant &room, const QTime &time) const;
@@ -346,6 +350,35 @@ void DayViewTest::workTimeRuleShadesCells()
     QVERIFY(!DayView::isDefaultWorkTime(at(0, 8, 30)));
     QVERIFY(!DayView::isDefaultWorkTime(at(0, 18)));
     QVERIFY(!DayView::isDefaultWorkTime(at(5, 12)));
+}
+
+void DayViewTest::nowLineFollowsTheClock()
+{
+    m_view->setClock([] { return at(2, 15, 10); });
+    const DayLayout &layout = m_view->layout();
+    const int y = int(layout.rowTop(0) + (15 * 60 + 10) / 30.0 * layout.geometry().rowHeight);
+    const QImage image = m_view->grab().toImage();
+    auto isRed = [&](int dayOffset) {
+        const QColor colour = image.pixelColor(QPoint(int(cellCentre(dayOffset, 1, QTime(15, 0)).x()), y));
+        return colour.red() > 150 && colour.green() < 100 && colour.blue() < 100;
+    };
+    QVERIFY(isRed(2));
+    QVERIFY(!isRed(1));
+}
+
+void DayViewTest::dayHeaderNamesHolidays()
+{
+    Holidays holidays;
+    const int germany = holidays.addLocation(QStringLiteral("Deutschland"));
+    holidays.addHoliday(germany, QStringLiteral("Tag der Deutschen Einheit"), HolidayRule::fixed(10, 3));
+    const QDate unity(2027, 10, 3);
+    DayViewPainter::DayHeaderText header = DayViewPainter::dayHeaderText(unity, &holidays);
+    QCOMPARE(header.dayNumber, QStringLiteral("3"));
+    QCOMPARE(header.secondLine, QStringLiteral("Tag der Deutschen Einheit"));
+    holidays.setLocationVisible(germany, false);
+    header = DayViewPainter::dayHeaderText(unity, &holidays);
+    QVERIFY(header.holidays.isEmpty());
+    QVERIFY(header.secondLine.contains(QStringLiteral("2027")));
 }
 
 QTEST_MAIN(DayViewTest)
