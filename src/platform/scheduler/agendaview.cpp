@@ -101,6 +101,9 @@ void AgendaView::ensureBlocks() const
     if (m_storage && !m_days.isEmpty())
         m_occurrences = m_storage->occurrencesInRange(QDateTime(m_days.first(), QTime(0, 0)),
                                                       QDateTime(m_days.last().addDays(1), QTime(0, 0)));
+    QFont headerFont = font();
+    headerFont.setBold(true);
+    const QFontMetricsF headerMetrics(headerFont);
     qreal top = 0;
     for (const QDate &day : m_days) {
         Block block{day, {}, top, 0};
@@ -116,7 +119,7 @@ void AgendaView::ensureBlocks() const
         if (block.entries.isEmpty())
             continue;
         block.height = std::max(block.entries.size() * lineHeight(),
-                                fontMetrics().horizontalAdvance(dayHeaderText(day)) + 2 * Padding);
+                                headerMetrics.horizontalAdvance(dayHeaderText(day)) + 2 * Padding);
         top += block.height;
         m_blocks.append(block);
     }
@@ -299,8 +302,15 @@ void AgendaView::mousePressEvent(QMouseEvent *event)
 
 void AgendaView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT clicked();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const Occurrence occurrence = occurrenceAt(event->position().toPoint());
+    ViewHitTest hit;
+    if (!occurrence.isNull()) {
+        hit.kind = ViewHitTest::Kind::Event;
+        hit.day = occurrence.start().date();
+    }
+    Q_EMIT clicked(hit);
 }
 
 void AgendaView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scheduler/occurrence.h"
+#include "platform/scheduler/viewhittest.h"
 
 #include <QDate>
 #include <QPointer>
@@ -53,7 +54,8 @@ public:
 
 Q_SIGNALS:
     void selectionChanged();
-    void clicked();
+    // A click, with an event hit or nothing (the agenda has no time cells).
+    void clicked(const quorv::scheduler::ViewHitTest &hit);
     void eventDialogRequested(const Occurrence &occurrence);
     void deleteRequested(const QList<Occurrence> &occurrences);
 

@@ -108,8 +108,8 @@ public:
 Q_SIGNALS:
     void daysChanged(const QList<QDate> &days);
     void selectionChanged();
-    // A click on the view (after the press and release, not after a drag).
-    void clicked();
+    // A click on the view (after the press and release, not after a drag), with what was under the pointer.
+    void clicked(const quorv::scheduler::ViewHitTest &hit);
     void mouseMoved(const QPoint &position);
     void mouseLeft();
     void eventDialogRequested(const Occurrence &occurrence);

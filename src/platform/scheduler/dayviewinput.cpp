@@ -209,7 +209,7 @@ void DayView::mouseReleaseEvent(QMouseEvent *event)
     if (!m_pressed.isNull() && m_pressedWasSelected && !event->modifiers().testFlag(Qt::ControlModifier))
         setSelection({keyOf(m_pressed)});
     m_pressed = {};
-    Q_EMIT clicked();
+    Q_EMIT clicked(hitTest(event->position().toPoint()));
 }
 
 void DayView::mouseDoubleClickEvent(QMouseEvent *event)

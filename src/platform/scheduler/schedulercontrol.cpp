@@ -1,6 +1,7 @@
 #include "schedulercontrol.h"
 
 #include "platform/scheduler/agendaview.h"
+#include "platform/scheduler/datenavigator.h"
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/eventstorage.h"
 #include "platform/scheduler/holidays.h"
@@ -28,8 +29,11 @@ SchedulerControl::SchedulerControl(QWidget *parent)
 
     connect(m_dayView, &DayView::daysChanged, this, [this](const QList<QDate> &days) {
         m_agendaView->setDays(days);
+        if (auto *navigator = qobject_cast<DateNavigator *>(m_navigator))
+            navigator->setSelectedDates(days);
         Q_EMIT daysChanged(days);
     });
+    connect(m_dayView, &DayView::contextMenuRequested, this, &SchedulerControl::contextMenuRequested);
     connect(m_dayView, &DayView::selectionChanged, this, &SchedulerControl::selectionChanged);
     connect(m_agendaView, &AgendaView::selectionChanged, this, &SchedulerControl::selectionChanged);
     connect(m_dayView, &DayView::clicked, this, &SchedulerControl::clicked);
@@ -50,6 +54,8 @@ void SchedulerControl::setStorage(EventStorage *storage)
     m_storage = storage;
     m_dayView->setStorage(storage);
     m_agendaView->setStorage(storage);
+    if (auto *navigator = qobject_cast<DateNavigator *>(m_navigator))
+        navigator->setEventStorage(storage);
 }
 
 EventStorage *SchedulerControl::storage() const
@@ -66,6 +72,8 @@ void SchedulerControl::setHolidays(Holidays *holidays)
 {
     m_holidays = holidays;
     m_dayView->setHolidays(holidays);
+    if (auto *navigator = qobject_cast<DateNavigator *>(m_navigator))
+        navigator->setHolidays(holidays);
 }
 
 void SchedulerControl::setStringsStore(strings::StringsStore *store)
@@ -111,6 +119,18 @@ void SchedulerControl::placeSideWidget(QPointer<QWidget> &slot, QWidget *widget,
 void SchedulerControl::setDateNavigator(QWidget *navigator)
 {
     placeSideWidget(m_navigator, navigator, 0);
+    connectNavigator();
+}
+
+void SchedulerControl::connectNavigator()
+{
+    auto *navigator = qobject_cast<DateNavigator *>(m_navigator);
+    if (!navigator)
+        return;
+    navigator->setEventStorage(m_storage);
+    navigator->setHolidays(m_holidays);
+    navigator->setSelectedDates(days());
+    connect(navigator, &DateNavigator::selectionChanged, this, &SchedulerControl::setDays);
 }
 
 void SchedulerControl::setControlBox(QWidget *controlBox)

@@ -2,6 +2,7 @@
 
 #include "platform/scheduler/occurrence.h"
 #include "platform/scheduler/schedulerstate.h"
+#include "platform/scheduler/viewhittest.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,8 @@ public:
     View activeView() const;
 
     // The date navigator and the control box below it; the control takes ownership. Shown and hidden together.
+    // A DateNavigator is wired up: its chosen days are the views' days and it follows theirs, and it reads
+    // the control's storage and holidays.
     void setDateNavigator(QWidget *navigator);
     void setControlBox(QWidget *controlBox);
     QWidget *dateNavigator() const { return m_navigator; }
@@ -86,7 +89,9 @@ Q_SIGNALS:
     void activeViewChanged(quorv::scheduler::SchedulerState::View view);
     void daysChanged(const QList<QDate> &days);
     void selectionChanged();
-    void clicked();
+    // A click on the active view, with what was under the pointer.
+    void clicked(const quorv::scheduler::ViewHitTest &hit);
+    void contextMenuRequested(const quorv::scheduler::ViewHitTest &hit, const QPoint &globalPosition);
     void mouseMoved(const QPoint &position);
     void mouseLeft();
     void eventDialogRequested(const Occurrence &occurrence);
@@ -95,6 +100,7 @@ Q_SIGNALS:
 
 private:
     void placeSideWidget(QPointer<QWidget> &slot, QWidget *widget, int position);
+    void connectNavigator();
 
     QPointer<EventStorage> m_storage;
     QPointer<Holidays> m_holidays;

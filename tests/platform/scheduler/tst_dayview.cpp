@@ -168,6 +168,8 @@ void DayViewTest::clickAndCtrlClickSelect()
     QVERIFY(m_view->selectedEvents().isEmpty());
     QCOMPARE(m_view->selectedCells().start, at(2, 16));
     QCOMPARE(clicks.count(), 4);
+    QVERIFY(clicks.first().first().value<ViewHitTest>().isEvent());
+    QCOMPARE(clicks.last().first().value<ViewHitTest>().kind, ViewHitTest::Kind::TimeCell);
 }
 
 void DayViewTest::keyboardWalksAndRequests()

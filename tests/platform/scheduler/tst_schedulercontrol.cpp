@@ -1,4 +1,6 @@
 #include "platform/scheduler/agendaview.h"
+#include "platform/scheduler/datenavigator.h"
+#include "platform/scheduler/datenavigatorlayout.h"
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/memoryeventstorage.h"
 #include "platform/scheduler/schedulercontrol.h"
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void navigatorAndControlBoxShowTogether();
     void switchesViewsOverTheSameDays();
     void selectsAnEventInEitherView();
+    void dateNavigatorChoosesTheDays();
 
 private:
     MemoryEventStorage *m_storage = nullptr;
@@ -155,6 +158,35 @@ void SchedulerControlTest::selectsAnEventInEitherView()
     m_control->setActiveView(SchedulerState::View::Agenda);
     QCOMPARE(m_control->visibleEvents().size(), 1);
     QCOMPARE(m_control->selectedEvents().first().eventId(), id);
+}
+
+void SchedulerControlTest::dateNavigatorChoosesTheDays()
+{
+    auto *navigator = new DateNavigator;
+    m_control->setDateNavigator(navigator);
+    m_control->setDateNavigatorVisible(true);
+    QCOMPARE(navigator->selectedDates(), QList<QDate>{Monday});
+
+    // A click on Thursday in the navigator shows Thursday in the views.
+    const QDate thursday = Monday.addDays(3);
+    const DateNavigatorLayout layout = navigator->currentLayout();
+    QPoint where;
+    for (int month = 0; month < layout.monthCount() && where.isNull(); ++month)
+        for (int week = 0; week < 6 && where.isNull(); ++week)
+            for (int column = 0; column < 7; ++column)
+                if (layout.cellDate(month, week, column) == thursday &&
+                    layout.month(month).month() == thursday.month()) {
+                    where = layout.cellRect(month, week, column).center();
+                    break;
+                }
+    QVERIFY(!where.isNull());
+    QTest::mouseClick(navigator, Qt::LeftButton, {}, where);
+    QCOMPARE(m_control->days(), QList<QDate>{thursday});
+    QCOMPARE(m_control->agendaView()->days(), QList<QDate>{thursday});
+
+    // Going to a date in the views moves the navigator's choice along.
+    m_control->goToDate(Monday.addDays(14));
+    QCOMPARE(navigator->selectedDates(), QList<QDate>{Monday.addDays(14)});
 }
 
 QTEST_MAIN(SchedulerControlTest)
