@@ -203,6 +203,19 @@ bool SchedulerControl::selectEvent(const Occurrence &occurrence)
     return m_agendaView->selectEvent(occurrence) || selected;
 }
 
+ViewHitTest SchedulerControl::hitTest(const QPoint &point) const
+{
+    if (activeView() == View::Day)
+        return m_dayView->hitTest(m_dayView->mapFrom(this, point));
+    ViewHitTest hit;
+    const Occurrence occurrence = m_agendaView->occurrenceAt(m_agendaView->mapFrom(this, point));
+    if (!occurrence.isNull()) {
+        hit.kind = ViewHitTest::Kind::Event;
+        hit.day = occurrence.start().date();
+    }
+    return hit;
+}
+
 SchedulerState SchedulerControl::state() const
 {
     SchedulerState state;

@@ -73,6 +73,8 @@ public:
     QList<Occurrence> visibleEvents() const;
     QList<Occurrence> selectedEvents() const;
     bool selectEvent(const Occurrence &occurrence);
+    // What lies under a point of the control in the active view (the agenda knows only events).
+    ViewHitTest hitTest(const QPoint &point) const;
 
     SchedulerState state() const;
     void setState(const SchedulerState &state);

@@ -155,9 +155,16 @@ void SchedulerControlTest::selectsAnEventInEitherView()
     QVERIFY(m_control->selectEvent(found.first()));
     QCOMPARE(m_control->days().first(), Monday.addDays(20));
     QCOMPARE(m_control->selectedEvents().first().eventId(), id);
+    DayView *day = m_control->dayView();
+    const QPoint onEvent = day->mapTo(m_control, day->layout().pieces().first().rect.center().toPoint());
+    QVERIFY(m_control->hitTest(onEvent).isEvent());
+
     m_control->setActiveView(SchedulerState::View::Agenda);
     QCOMPARE(m_control->visibleEvents().size(), 1);
     QCOMPARE(m_control->selectedEvents().first().eventId(), id);
+    AgendaView *agenda = m_control->agendaView();
+    QVERIFY(m_control->hitTest(agenda->mapTo(m_control, agenda->lines().first().rect.center().toPoint())).isEvent());
+    QVERIFY(!m_control->hitTest(QPoint(m_control->width() / 2, m_control->height() - 5)).isEvent());
 }
 
 void SchedulerControlTest::dateNavigatorChoosesTheDays()
