@@ -1,12 +1,20 @@
 #include "platform/scheduler/memoryeventstorage.h"
 #include "platform/scheduler/reminderscheduler.h"
+#include "platform/scheduler/reminderwindow.h"
+#include "platform/strings/calendarstrings.h"
+#include "platform/strings/stringsstore.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 using quorv::scheduler::MemoryEventStorage;
 using quorv::scheduler::Reminder;
 using quorv::scheduler::ReminderScheduler;
+using quorv::scheduler::ReminderWindow;
 using quorv::scheduler::SchedulerEvent;
 
 namespace {
@@ -62,6 +70,10 @@ private Q_SLOTS:
     void snoozeRemindsAgainLater();
     void seriesRemindsOncePerOccurrence();
     void checkTellsOnlyOfChanges();
+
+    void windowShowsHowSoon_data();
+    void windowShowsHowSoon();
+    void windowDismissesSnoozesAndOpens();
 };
 
 void RemindersTest::fallsDueAtTheLeadTime_data()
@@ -193,6 +205,78 @@ void RemindersTest::checkTellsOnlyOfChanges()
     QVERIFY(fixture.scheduler.dismiss(fixture.scheduler.currentReminders().first()));
     QCOMPARE(spy.count(), 2);
     QVERIFY(spy.last().at(0).value<QList<Reminder>>().isEmpty());
+}
+
+void RemindersTest::windowShowsHowSoon_data()
+{
+    QTest::addColumn<int>("secondsAhead");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("half a minute") << 30 << "1 minute";
+    QTest::newRow("ten minutes") << 600 << "10 minutes";
+    QTest::newRow("ninety minutes") << 5400 << "1 hour";
+    QTest::newRow("two days") << 2 * 86400 << "2 days";
+    QTest::newRow("three weeks") << 21 * 86400 << "3 weeks";
+    QTest::newRow("started ten minutes ago") << -600 << "10 minutes overdue";
+    QTest::newRow("started just now") << -20 << "0 minutes overdue";
+}
+
+void RemindersTest::windowShowsHowSoon()
+{
+    QFETCH(int, secondsAhead);
+    QFETCH(QString, shown);
+    quorv::strings::StringsStore strings;
+    quorv::strings::registerCalendarStrings(strings);
+    ReminderFixture fixture;
+    ReminderWindow window(&fixture.scheduler, &strings);
+    QCOMPARE(window.dueInText(at(14, 10).addSecs(secondsAhead), at(14, 10)), shown);
+}
+
+void RemindersTest::windowDismissesSnoozesAndOpens()
+{
+    quorv::strings::StringsStore strings;
+    quorv::strings::registerCalendarStrings(strings);
+    ReminderFixture fixture;
+    const qint64 standup = fixture.storage.createEvent(meeting(QStringLiteral("Stand-up"), at(14, 10)));
+    const qint64 review = fixture.storage.createEvent(meeting(QStringLiteral("Review"), at(14, 10, 5)));
+    fixture.storage.createEvent(meeting(QStringLiteral("Lunch"), at(14, 12)));
+    ReminderWindow window(&fixture.scheduler, &strings);
+    auto *list = window.findChild<QTreeWidget *>(QStringLiteral("reminders"));
+    const auto button = [&](const char *name) { return window.findChild<QPushButton *>(QString::fromLatin1(name)); };
+
+    fixture.now = at(14, 9, 58);
+    fixture.scheduler.check();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("2 Reminders"));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Stand-up"));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("7 minutes"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("caption"))->text(), QStringLiteral("Stand-up"));
+
+    QSignalSpy open(&window, &ReminderWindow::openRequested);
+    button("openItem")->click();
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open.first().at(0).value<Reminder>().eventId, standup);
+
+    // Snoozing the chosen reminder by 10 minutes leaves the other one in the window.
+    auto *snoozeTime = window.findChild<QComboBox *>(QStringLiteral("snoozeTime"));
+    QCOMPARE(snoozeTime->currentData().toInt(), 5);
+    snoozeTime->setCurrentIndex(snoozeTime->findData(10));
+    button("snooze")->click();
+    QCOMPARE(fixture.storage.event(standup).reminderDate, at(14, 10, 8));
+    QCOMPARE(window.windowTitle(), QStringLiteral("1 Reminder"));
+    QCOMPARE(window.reminders().value(0).eventId, review);
+
+    button("dismiss")->click();
+    QVERIFY(!fixture.storage.event(review).isReminderOn());
+    QVERIFY(!window.isVisible());
+
+    // The snoozed one returns; Dismiss All ends it.
+    fixture.now = at(14, 10, 8);
+    fixture.scheduler.check();
+    QVERIFY(window.isVisible());
+    button("dismissAll")->click();
+    QVERIFY(!fixture.storage.event(standup).isReminderOn());
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(RemindersTest)
