@@ -64,11 +64,9 @@ QList<int> ReminderWindow::snoozeMinutes()
 ReminderWindow::ReminderWindow(ReminderScheduler *scheduler, strings::StringsStore *strings, QWidget *parent)
     : QWidget(parent, Qt::Window), m_scheduler(scheduler),
       m_strings(strings ? *strings : strings::StringsStore::instance()), m_caption(new QLabel(this)),
-      m_startTime(new QLabel(this)), m_list(new QTreeWidget(this)),
-      m_dismissAll(new QPushButton(text("scxrDismissAllButton"), this)),
-      m_open(new QPushButton(text("scxrOpenItemButton"), this)),
-      m_dismiss(new QPushButton(text("scxrDismissButton"), this)), m_snoozeTime(new QComboBox(this)),
-      m_snooze(new QPushButton(text("scxrSnoozeButton"), this))
+      m_startTime(new QLabel(this)), m_list(new QTreeWidget(this)), m_dismissAll(new QPushButton(this)),
+      m_open(new QPushButton(this)), m_dismiss(new QPushButton(this)), m_snoozeLabel(new QLabel(this)),
+      m_snoozeTime(new QComboBox(this)), m_snooze(new QPushButton(this))
 {
     if (!m_strings.isKnown(overdueIdentity))
         m_strings.registerDefault(overdueIdentity, QStringLiteral("%s overdue"));
@@ -80,7 +78,6 @@ ReminderWindow::ReminderWindow(ReminderScheduler *scheduler, strings::StringsSto
     m_startTime->setObjectName(QStringLiteral("startTime"));
     m_list->setObjectName(QStringLiteral("reminders"));
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({text("scxrSubject"), text("scxrDueIn")});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -89,8 +86,8 @@ ReminderWindow::ReminderWindow(ReminderScheduler *scheduler, strings::StringsSto
     m_dismiss->setObjectName(QStringLiteral("dismiss"));
     m_snooze->setObjectName(QStringLiteral("snooze"));
     m_snoozeTime->setObjectName(QStringLiteral("snoozeTime"));
-    for (const auto &[identity, minutes] : snoozeTimes)
-        m_snoozeTime->addItem(text(identity), minutes);
+    for (const auto &entry : snoozeTimes)
+        m_snoozeTime->addItem(QString(), entry.second);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_dismissAll);
@@ -105,7 +102,7 @@ ReminderWindow::ReminderWindow(ReminderScheduler *scheduler, strings::StringsSto
     layout->addWidget(m_startTime);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
-    layout->addWidget(new QLabel(text("scxrSnoozeLabel"), this));
+    layout->addWidget(m_snoozeLabel);
     layout->addLayout(snoozeRow);
     resize(420, 320);
 
@@ -117,7 +114,27 @@ ReminderWindow::ReminderWindow(ReminderScheduler *scheduler, strings::StringsSto
     connect(m_snooze, &QPushButton::clicked, this, &ReminderWindow::snoozeSelected);
     if (m_scheduler)
         connect(m_scheduler, &ReminderScheduler::remindersChanged, this, &ReminderWindow::setReminders);
-    refreshDetails();
+    connect(&m_strings, &strings::StringsStore::changed, this, &ReminderWindow::retranslate);
+    // "Due in" counts down while the window is open.
+    connect(&m_countdown, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            fillList(selectedReminders());
+    });
+    m_countdown.start(30 * 1000);
+    retranslate();
+}
+
+void ReminderWindow::retranslate()
+{
+    m_list->setHeaderLabels({text("scxrSubject"), text("scxrDueIn")});
+    m_dismissAll->setText(text("scxrDismissAllButton"));
+    m_open->setText(text("scxrOpenItemButton"));
+    m_dismiss->setText(text("scxrDismissButton"));
+    m_snooze->setText(text("scxrSnoozeButton"));
+    m_snoozeLabel->setText(text("scxrSnoozeLabel"));
+    for (std::size_t index = 0; index < snoozeTimes.size(); ++index)
+        m_snoozeTime->setItemText(int(index), text(snoozeTimes[index].first));
+    fillList(selectedReminders());
 }
 
 QString ReminderWindow::text(const char *identity) const
@@ -168,6 +185,17 @@ void ReminderWindow::setReminders(const QList<Reminder> &reminders)
 {
     const QList<Reminder> chosen = selectedReminders();
     m_reminders = reminders;
+    fillList(chosen);
+    if (m_reminders.isEmpty()) {
+        hide();
+    } else if (!isVisible()) {
+        show();
+        raise();
+    }
+}
+
+void ReminderWindow::fillList(const QList<Reminder> &chosen)
+{
     const QDateTime now = m_scheduler ? m_scheduler->now() : QDateTime::currentDateTime();
     const QSignalBlocker quiet(m_list);
     m_list->clear();
@@ -186,12 +214,6 @@ void ReminderWindow::setReminders(const QList<Reminder> &reminders)
     setWindowTitle(count == 1 ? text("scxrCaptionReminder")
                               : withArgument(text("scxrCaptionReminders"), QString::number(count)));
     refreshDetails();
-    if (m_reminders.isEmpty()) {
-        hide();
-    } else if (!isVisible()) {
-        show();
-        raise();
-    }
 }
 
 void ReminderWindow::openSelected()

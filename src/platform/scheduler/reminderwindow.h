@@ -5,6 +5,7 @@
 #include "platform/strings/stringsstore.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QComboBox;
@@ -42,24 +43,30 @@ public Q_SLOTS:
     void dismissSelected();
     void dismissAll();
     void snoozeSelected();
+    // Reads every text again from the strings store (after a language switch).
+    void retranslate();
 
 Q_SIGNALS:
     // The user wants to see the event of this reminder.
     void openRequested(const quorv::scheduler::Reminder &reminder);
 
 private:
+    // Lists m_reminders, choosing `chosen` again (or the first when none of them is left).
+    void fillList(const QList<Reminder> &chosen);
     void refreshDetails();
     QString text(const char *identity) const;
 
     QPointer<ReminderScheduler> m_scheduler;
     strings::StringsStore &m_strings;
     QList<Reminder> m_reminders;
+    QTimer m_countdown;
     QLabel *m_caption;
     QLabel *m_startTime;
     QTreeWidget *m_list;
     QPushButton *m_dismissAll;
     QPushButton *m_open;
     QPushButton *m_dismiss;
+    QLabel *m_snoozeLabel;
     QComboBox *m_snoozeTime;
     QPushButton *m_snooze;
 };

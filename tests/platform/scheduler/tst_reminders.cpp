@@ -277,6 +277,10 @@ void RemindersTest::windowDismissesSnoozesAndOpens()
     button("dismissAll")->click();
     QVERIFY(!fixture.storage.event(standup).isReminderOn());
     QVERIFY(!window.isVisible());
+
+    // A language switch reaches the open window.
+    strings.setOverride(QStringLiteral("scxrDismissButton"), QStringLiteral("&Schließen"));
+    QCOMPARE(button("dismiss")->text(), QStringLiteral("&Schließen"));
 }
 
 QTEST_MAIN(RemindersTest)
