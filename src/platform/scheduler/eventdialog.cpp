@@ -138,8 +138,13 @@ void EventDialog::buildForm()
     form->addRow(text("scxSubject"), m_subject);
     form->addRow(text("scxLocation"), m_location);
     form->addRow(text("scxLabel"), m_label);
-    form->addRow(text("scxStartTime"), pair(m_startDate, m_startTime, m_allDay));
-    form->addRow(text("scxEndTime"), pair(m_endDate, m_endTime));
+    // Rows of several fields get a label whose shortcut goes to the date.
+    auto *startLabel = new QLabel(text("scxStartTime"), this);
+    startLabel->setBuddy(m_startDate);
+    form->addRow(startLabel, pair(m_startDate, m_startTime, m_allDay));
+    auto *endLabel = new QLabel(text("scxEndTime"), this);
+    endLabel->setBuddy(m_endDate);
+    form->addRow(endLabel, pair(m_endDate, m_endTime));
     form->addRow(text("scxResource"), m_resource);
     form->addRow(text("scxShowTimeAs"), m_showTimeAs);
     form->addRow(m_reminder, m_reminderTime);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -63,13 +64,18 @@ RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *pare
     m_until->setCalendarPopup(true);
     m_until->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     auto *startRow = new QHBoxLayout;
-    startRow->addWidget(new QLabel(m_strings.text(QStringLiteral("scxStart")), rangeBox));
+    // The start is only shown, so its caption's shortcut mark is dropped rather than pointing nowhere.
+    QString startCaption = m_strings.text(QStringLiteral("scxStart"));
+    startCaption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    startRow->addWidget(new QLabel(startCaption, rangeBox));
     startRow->addWidget(m_start);
     startRow->addStretch();
     auto *afterRow = new QHBoxLayout;
     afterRow->addWidget(m_endAfter);
     afterRow->addWidget(m_count);
-    afterRow->addWidget(new QLabel(m_strings.text(QStringLiteral("scxOccurences")), rangeBox));
+    auto *occurrences = new QLabel(m_strings.text(QStringLiteral("scxOccurences")), rangeBox);
+    occurrences->setBuddy(m_count);
+    afterRow->addWidget(occurrences);
     afterRow->addStretch();
     auto *byRow = new QHBoxLayout;
     byRow->addWidget(m_endBy);

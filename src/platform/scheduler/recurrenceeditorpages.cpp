@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -33,9 +34,15 @@ QHBoxLayout *addRow(QVBoxLayout *page, std::initializer_list<QWidget *> widgets)
     return row;
 }
 
-QLabel *word(strings::StringsStore &strings, const char *identity, QWidget *parent)
+// A word between the fields; its shortcut goes to `buddy`, or is dropped when there is none.
+QLabel *word(strings::StringsStore &strings, const char *identity, QWidget *parent, QWidget *buddy = nullptr)
 {
-    return new QLabel(text(strings, identity), parent);
+    QString caption = text(strings, identity);
+    if (!buddy)
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QRadioButton *radio(strings::StringsStore &strings, const char *identity, const QString &objectName, QWidget *parent)
@@ -81,7 +88,8 @@ QWidget *RecurrenceEditorPages::createWeeklyPage(strings::StringsStore &strings)
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
     m_weeklyInterval = createSpinBox(QStringLiteral("weeklyInterval"), 99, page);
-    addRow(layout, {word(strings, "scxRecurEvery", page), m_weeklyInterval, word(strings, "scxWeeksOn", page)});
+    addRow(layout, {word(strings, "scxRecurEvery", page, m_weeklyInterval), m_weeklyInterval,
+                    word(strings, "scxWeeksOn", page)});
     auto *days = new QHBoxLayout;
     const QLocale locale;
     for (int day = 0; day < 7; ++day) {

@@ -86,6 +86,7 @@ ReminderWindow::ReminderWindow(ReminderScheduler *scheduler, strings::StringsSto
     m_dismiss->setObjectName(QStringLiteral("dismiss"));
     m_snooze->setObjectName(QStringLiteral("snooze"));
     m_snoozeTime->setObjectName(QStringLiteral("snoozeTime"));
+    m_snoozeLabel->setBuddy(m_snoozeTime);
     for (const auto &entry : snoozeTimes)
         m_snoozeTime->addItem(QString(), entry.second);
 
