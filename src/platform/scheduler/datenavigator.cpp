@@ -30,7 +30,6 @@ QDate monthOf(QDate date)
 DateNavigator::DateNavigator(QWidget *parent) : QWidget(parent), m_firstMonth(monthOf(QDate::currentDate()))
 {
     setObjectName(QStringLiteral("dateNavigator"));
-    setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

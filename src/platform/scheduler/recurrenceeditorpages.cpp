@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -90,14 +91,15 @@ QWidget *RecurrenceEditorPages::createWeeklyPage(strings::StringsStore &strings)
     m_weeklyInterval = createSpinBox(QStringLiteral("weeklyInterval"), 99, page);
     addRow(layout, {word(strings, "scxRecurEvery", page, m_weeklyInterval), m_weeklyInterval,
                     word(strings, "scxWeeksOn", page)});
-    auto *days = new QHBoxLayout;
+    // Four days a row, so the dialog stays narrow.
+    auto *days = new QGridLayout;
     const QLocale locale;
     for (int day = 0; day < 7; ++day) {
         m_weekdays[std::size_t(day)] = new QCheckBox(locale.dayName(day + 1, QLocale::LongFormat), page);
         m_weekdays[std::size_t(day)]->setObjectName(QStringLiteral("weekday%1").arg(day + 1));
-        days->addWidget(m_weekdays[std::size_t(day)]);
+        days->addWidget(m_weekdays[std::size_t(day)], day / 4, day % 4);
     }
-    days->addStretch();
+    days->setColumnStretch(4, 1);
     layout->addLayout(days);
     layout->addStretch();
     return page;
