@@ -252,6 +252,18 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
         plan->excludedDays.insert(excluded.date());
     plan->regular = plan->setUpPeriods();
     m_plan = plan;
+    // A rule that names no day at all (30 February, an end before the start) would make libical
+    // search for centuries at every query: it is found out once, here.
+    bool occurs = false;
+    walk(0, [&occurs](int, const QDateTime &) {
+        occurs = true;
+        return false;
+    });
+    if (!occurs) {
+        m_plan.reset();
+        m_error = QStringLiteral("the rule names no day: ") + text.rule;
+        return;
+    }
     m_valid = true;
     if (plan->regular) {
         // Count the first period's occurrences once: every later period holds perPeriod.

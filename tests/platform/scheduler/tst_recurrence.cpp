@@ -174,6 +174,8 @@ void TestRecurrence::unusableRules_data()
     QTest::newRow("no rule line") << "EXDATE:20260105T100000" << start;
     QTest::newRow("empty") << "" << start;
     QTest::newRow("no start") << "RRULE:FREQ=DAILY" << QDateTime();
+    QTest::newRow("30 February") << "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30" << start;
+    QTest::newRow("ends before it starts") << "RRULE:FREQ=DAILY;UNTIL=20200101" << start;
 }
 
 void TestRecurrence::unusableRules()
