@@ -184,8 +184,12 @@ qint64 MemoryEventStorage::createEvent(const SchedulerEvent &event)
         return 0;
     if (event.isException()) {
         const SchedulerEvent parent = this->event(event.parentId);
-        if (!parent.isPattern()) {
+        if (!parent.isPattern() || event.recurrenceIndex < 0) {
             refuse(tr("The occurrence belongs to no recurring event."));
+            return 0;
+        }
+        if (m_index->exceptions.contains({event.parentId, event.recurrenceIndex})) {
+            refuse(tr("That occurrence has been changed or deleted already."));
             return 0;
         }
     }

@@ -297,6 +297,7 @@ void TestMemoryEventStorage::refusedEdits_data()
     QTest::newRow("delete an unknown event") << "deleteUnknown";
     QTest::newRow("change an occurrence of a single event") << "occurrenceOfSingle";
     QTest::newRow("delete an occurrence with a negative index") << "negativeIndex";
+    QTest::newRow("create a second exception for one occurrence") << "secondException";
 }
 
 void TestMemoryEventStorage::refusedEdits()
@@ -306,6 +307,7 @@ void TestMemoryEventStorage::refusedEdits()
     const SchedulerEvent good = makeEvent(0, "good", at("2026-03-10T10:00:00"), at("2026-03-10T11:00:00"));
     const qint64 single = storage.createEvent(good);
     const qint64 series = storage.createEvent(makeSeries("RRULE:FREQ=DAILY", at("2026-03-10T09:00:00"), 30));
+    QVERIFY(storage.deleteOccurrence(series, 0));
     const QList<SchedulerEvent> before = storage.events();
     QSignalSpy created(&storage, &EventStorage::eventCreated);
     QSignalSpy changed(&storage, &EventStorage::eventChanged);
@@ -331,6 +333,12 @@ void TestMemoryEventStorage::refusedEdits()
         done = storage.deleteEvent(999);
     } else if (operation == "occurrenceOfSingle") {
         done = storage.changeOccurrence(single, 0, good) != 0;
+    } else if (operation == "secondException") {
+        SchedulerEvent exception = good;
+        exception.eventType = SchedulerEvent::ChangedOccurrence;
+        exception.parentId = series;
+        exception.recurrenceIndex = 0;
+        done = storage.createEvent(exception) != 0;
     } else if (operation == "negativeIndex") {
         done = storage.deleteOccurrence(series, -1);
     }
