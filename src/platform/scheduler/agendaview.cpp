@@ -21,18 +21,6 @@ namespace {
 
 constexpr qreal Padding = 6;
 
-QString timesOf(const Occurrence &occurrence)
-{
-    if (occurrence.isAllDay())
-        return {};
-    QString range = strings::text(QStringLiteral("secxTimeRange"));
-    range.replace(range.indexOf(QLatin1String("%s")), 2, TimeFormat::shortText(occurrence.start().time()));
-    const qsizetype second = range.indexOf(QLatin1String("%s"));
-    if (second >= 0)
-        range.replace(second, 2, TimeFormat::shortText(occurrence.finish().time()));
-    return range;
-}
-
 } // namespace
 
 AgendaView::AgendaView(QWidget *parent) : QWidget(parent), m_scrollBar(new QScrollBar(Qt::Vertical, this))
@@ -41,6 +29,7 @@ AgendaView::AgendaView(QWidget *parent) : QWidget(parent), m_scrollBar(new QScro
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_days = {QDate::currentDate()};
     connect(m_scrollBar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    setStringsStore(&strings::StringsStore::instance());
 }
 
 void AgendaView::setStorage(EventStorage *storage)
@@ -54,6 +43,16 @@ void AgendaView::setStorage(EventStorage *storage)
         connect(storage, &EventStorage::reset, this, &AgendaView::markDirty);
     }
     markDirty();
+}
+
+void AgendaView::setStringsStore(strings::StringsStore *store)
+{
+    if (m_strings)
+        disconnect(m_strings, nullptr, this, nullptr);
+    m_strings = store;
+    if (store)
+        connect(store, &strings::StringsStore::changed, this, qOverload<>(&QWidget::update));
+    update();
 }
 
 void AgendaView::setDays(const QList<QDate> &days)
@@ -144,15 +143,19 @@ QList<AgendaView::Line> AgendaView::lines() const
     QList<Line> result;
     const qreal left = headerWidth();
     const qreal width = this->width() - m_scrollBar->sizeHint().width() - left;
+    const strings::StringsStore &store = m_strings ? *m_strings : strings::StringsStore::instance();
+    const QString rangeWording = store.text(QStringLiteral("secxTimeRange"));
+    const QString untitled = store.text(QStringLiteral("scxUntitledEvent"));
     for (const Block &block : m_blocks) {
         qreal y = block.top - m_scrollBar->value();
         for (int entry : block.entries) {
             const Occurrence &occurrence = m_occurrences.at(entry);
-            QString caption = occurrence.caption();
-            if (caption.isEmpty())
-                caption = strings::text(QStringLiteral("scxUntitledEvent"));
-            result.append({block.day, occurrence, timesOf(occurrence), caption, occurrence.location(),
-                           QRectF(left, y, width, lineHeight())});
+            const QString times = occurrence.isAllDay() ? QString()
+                                                        : TimeFormat::rangeText(rangeWording, occurrence.start().time(),
+                                                                                occurrence.finish().time());
+            const QString caption = occurrence.caption().isEmpty() ? untitled : occurrence.caption();
+            result.append(
+                {block.day, occurrence, times, caption, occurrence.location(), QRectF(left, y, width, lineHeight())});
             y += lineHeight();
         }
     }

@@ -9,6 +9,10 @@
 
 class QScrollBar;
 
+namespace quorv::strings {
+class StringsStore;
+}
+
 namespace quorv::scheduler {
 
 class EventStorage;
@@ -37,6 +41,8 @@ public:
 
     void setStorage(EventStorage *storage);
     EventStorage *storage() const { return m_storage; }
+    // Where the view's texts come from; the process's store unless set.
+    void setStringsStore(strings::StringsStore *store);
     void setDays(const QList<QDate> &days);
     QList<QDate> days() const { return m_days; }
 
@@ -84,6 +90,7 @@ private:
     void select(int entry);
 
     QPointer<EventStorage> m_storage;
+    QPointer<strings::StringsStore> m_strings;
     QList<QDate> m_days;
     QScrollBar *m_scrollBar = nullptr;
     mutable QList<Occurrence> m_occurrences;

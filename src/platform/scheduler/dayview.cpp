@@ -3,6 +3,7 @@
 #include "platform/scheduler/dayviewpainter.h"
 #include "platform/scheduler/eventstorage.h"
 #include "platform/scheduler/holidays.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -27,6 +28,7 @@ DayView::DayView(QWidget *parent) : QWidget(parent), m_scrollBar(new QScrollBar(
         update();
     });
     setFirstVisibleHour(8);
+    setStringsStore(&strings::StringsStore::instance());
 }
 
 DayView::~DayView() = default;
@@ -53,6 +55,16 @@ void DayView::setHolidays(Holidays *holidays)
     m_holidays = holidays;
     if (holidays)
         connect(holidays, &Holidays::changed, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+void DayView::setStringsStore(strings::StringsStore *store)
+{
+    if (m_strings)
+        disconnect(m_strings, nullptr, this, nullptr);
+    m_strings = store;
+    if (store)
+        connect(store, &strings::StringsStore::changed, this, qOverload<>(&QWidget::update));
     update();
 }
 
@@ -353,6 +365,9 @@ void DayView::paintEvent(QPaintEvent *event)
         scene.dragGhost = DayViewScene::Ghost{m_dragPlacement.start, m_dragPlacement.finish, m_dragPlacement.resourceId,
                                               m_pressed.isAllDay()};
     scene.hasFocus = hasFocus();
+    strings::StringsStore &store = m_strings ? *m_strings : strings::StringsStore::instance();
+    scene.timeRangeWording = store.text(QStringLiteral("secxTimeRange"));
+    scene.untitledCaption = store.text(QStringLiteral("scxUntitledEvent"));
     DayViewPainter(painter, scene, palette(), font()).paint(event->rect());
 }
 

@@ -15,6 +15,10 @@
 
 class QScrollBar;
 
+namespace quorv::strings {
+class StringsStore;
+}
+
 namespace quorv::scheduler {
 
 class EventStorage;
@@ -52,6 +56,8 @@ public:
     void setStorage(EventStorage *storage);
     EventStorage *storage() const { return m_storage; }
     void setHolidays(Holidays *holidays);
+    // Where the view's texts come from; the process's store unless set.
+    void setStringsStore(strings::StringsStore *store);
 
     // The shown days, sorted; an empty list shows today.
     void setDays(const QList<QDate> &days);
@@ -160,6 +166,7 @@ private:
 
     QPointer<EventStorage> m_storage;
     QPointer<Holidays> m_holidays;
+    QPointer<strings::StringsStore> m_strings;
     QList<QDate> m_days;
     // Read from the storage with the occurrences, when the layout is next needed.
     mutable QList<SchedulerResource> m_resources;

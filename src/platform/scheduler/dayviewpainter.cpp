@@ -4,7 +4,6 @@
 #include "platform/scheduler/holidays.h"
 #include "platform/scheduler/timeformat.h"
 #include "platform/scheduler/timeruler.h"
-#include "platform/strings/stringsstore.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -22,22 +21,11 @@ QColor blend(const QColor &a, const QColor &b, qreal amountOfB)
                             a.blueF() * (1 - amountOfB) + b.blueF() * amountOfB);
 }
 
-// "9:00-10:00" in the process's short time format and the calendar's time-range wording.
-QString timeRange(const QDateTime &start, const QDateTime &finish)
-{
-    QString range = strings::text(QStringLiteral("secxTimeRange"));
-    range.replace(range.indexOf(QLatin1String("%s")), 2, TimeFormat::shortText(start.time()));
-    const qsizetype second = range.indexOf(QLatin1String("%s"));
-    if (second >= 0)
-        range.replace(second, 2, TimeFormat::shortText(finish.time()));
-    return range;
-}
-
 } // namespace
 
 DayViewPainter::DayViewPainter(QPainter &painter, const DayViewScene &scene, const QPalette &palette, const QFont &font)
     : m_painter(painter), m_scene(scene), m_layout(*scene.layout), m_palette(palette), m_font(font), m_metrics(font),
-      m_boldFont(font), m_boldMetrics(font), m_untitled(strings::text(QStringLiteral("scxUntitledEvent")))
+      m_boldFont(font), m_boldMetrics(font), m_untitled(scene.untitledCaption)
 {
     m_boldFont.setBold(true);
     m_boldMetrics = QFontMetricsF(m_boldFont);
@@ -313,7 +301,8 @@ void DayViewPainter::paintPiece(const DayLayout::Piece &piece)
     const QString caption = occurrence.caption().isEmpty() ? m_untitled : occurrence.caption();
     QStringList lines;
     if (!piece.allDayArea && !occurrence.isAllDay())
-        lines.append(timeRange(occurrence.start(), occurrence.finish()));
+        lines.append(
+            TimeFormat::rangeText(m_scene.timeRangeWording, occurrence.start().time(), occurrence.finish().time()));
     lines.append(caption);
     if (!occurrence.location().isEmpty())
         lines.append(occurrence.location());

@@ -50,6 +50,9 @@ struct DayViewScene
     };
     std::optional<Ghost> dragGhost;
     bool hasFocus = false;
+    // Texts from the strings store: the wording of a time range and the caption of an event without one.
+    QString timeRangeWording;
+    QString untitledCaption;
 };
 
 // Paints a day view scene: cells shaded by the work-time rule, the ruler, the headers with holidays, the

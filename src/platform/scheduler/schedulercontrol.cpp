@@ -78,13 +78,9 @@ void SchedulerControl::setHolidays(Holidays *holidays)
 
 void SchedulerControl::setStringsStore(strings::StringsStore *store)
 {
-    if (m_strings)
-        disconnect(m_strings, nullptr, this, nullptr);
     m_strings = store;
-    if (store) {
-        connect(store, &strings::StringsStore::changed, m_dayView, qOverload<>(&QWidget::update));
-        connect(store, &strings::StringsStore::changed, m_agendaView, qOverload<>(&QWidget::update));
-    }
+    m_dayView->setStringsStore(store);
+    m_agendaView->setStringsStore(store);
 }
 
 strings::StringsStore *SchedulerControl::stringsStore() const

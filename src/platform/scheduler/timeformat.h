@@ -14,6 +14,8 @@ public:
     // An empty format goes back to the locale's own.
     static void setShortFormat(const QString &format);
     static QString shortText(const QTime &time);
+    // Two times in the short format, put into a range wording with two "%s" ("%s to %s", "%s-%s").
+    static QString rangeText(const QString &rangeWording, const QTime &start, const QTime &finish);
 };
 
 } // namespace quorv::scheduler

@@ -95,10 +95,16 @@ void AgendaViewTest::showsOnlyChosenDaysWithEvents()
 
 void AgendaViewTest::timesFollowTheProcessFormatAtPaint()
 {
+    quorv::strings::StringsStore english;
+    english.registerDefault(QStringLiteral("secxTimeRange"), QStringLiteral("%s to %s"));
+    english.setOverride(QStringLiteral("secxTimeRange"), QStringLiteral("%s-%s"));
+    m_view->setStringsStore(&english);
     TimeFormat::setShortFormat(QStringLiteral("HH-mm"));
-    quorv::strings::StringsStore::instance().setOverride(QStringLiteral("secxTimeRange"), QStringLiteral("%s-%s"));
     QCOMPARE(m_view->lines().first().times, QStringLiteral("09-00-09-15"));
-    quorv::strings::StringsStore::instance().setOverride(QStringLiteral("secxTimeRange"), QStringLiteral("%s to %s"));
+    // An odd wording without places for the times still shows both.
+    english.setOverride(QStringLiteral("secxTimeRange"), QStringLiteral("from"));
+    QCOMPARE(m_view->lines().first().times, QStringLiteral("09-00-09-15"));
+    m_view->setStringsStore(nullptr);
 }
 
 void AgendaViewTest::clickSelectsAndDoubleClickOpens()
