@@ -220,12 +220,13 @@ void EventDialog::setEvent(const SchedulerEvent &event)
     m_endDate->setDate(event.isAllDay() && endsAtMidnight ? finish.date().addDays(-1) : finish.date());
     m_endTime->setTime(finish.time());
     showAllDay(event.isAllDay());
-    m_loadedStart = shownStart();
-    m_loadedFinish = shownFinish();
 
     m_reminder->setChecked(event.isReminderOn());
     m_reminderTime->setEnabled(event.isReminderOn());
     selectReminderMinutes(std::max(0, event.reminderMinutesBeforeStart));
+    m_loadedStart = shownStart();
+    m_loadedFinish = shownFinish();
+    m_loadedChoices = {m_label->currentIndex(), m_showTimeAs->currentIndex(), m_reminderTime->currentIndex()};
     refreshRecurrenceSummary();
     refreshTitle();
 }
@@ -235,9 +236,12 @@ SchedulerEvent EventDialog::event() const
     SchedulerEvent result = m_event;
     result.caption = m_subject->text();
     result.location = m_location->text();
-    result.labelColor = m_label->currentData().toInt();
     result.message = m_message->toPlainText();
-    result.state = SchedulerEvent::BusyState(m_showTimeAs->currentData().toInt());
+    // A stored value the dialog cannot show (an unknown label or state) stays unless the user chose another.
+    if (m_label->currentIndex() != m_loadedChoices.label)
+        result.labelColor = m_label->currentData().toInt();
+    if (m_showTimeAs->currentIndex() != m_loadedChoices.state)
+        result.state = SchedulerEvent::BusyState(m_showTimeAs->currentData().toInt());
     result.resourceId = m_resource->currentData();
     result.options.setFlag(SchedulerEvent::AllDay, m_allDay->isChecked());
 
@@ -249,12 +253,13 @@ SchedulerEvent EventDialog::event() const
         allDayKept && shownFinish() == m_loadedFinish && (startKept || m_event.finish >= result.start);
     result.finish = finishKept ? m_event.finish : shownFinish();
 
-    const int minutes = m_reminderTime->currentData().toInt();
+    const bool minutesKept = m_reminderTime->currentIndex() == m_loadedChoices.reminderTime;
+    const int minutes = minutesKept ? m_event.reminderMinutesBeforeStart : m_reminderTime->currentData().toInt();
     const bool reminderOn = m_reminder->isChecked();
     result.options.setFlag(SchedulerEvent::ReminderOn, reminderOn);
     result.reminderMinutesBeforeStart = minutes;
     if (reminderOn && (!m_event.isReminderOn() || minutes != m_event.reminderMinutesBeforeStart || !startKept))
-        result.reminderDate = result.start.addSecs(-60LL * minutes);
+        result.reminderDate = result.start.addSecs(-60LL * std::max(0, minutes));
 
     if (m_recurrenceEdited) {
         result.eventType = m_recurrence ? SchedulerEvent::Pattern : SchedulerEvent::Single;

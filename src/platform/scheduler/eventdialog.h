@@ -80,6 +80,12 @@ private:
     // The times as setEvent() showed them, to tell which ones the user changed.
     QDateTime m_loadedStart;
     QDateTime m_loadedFinish;
+    struct LoadedChoices
+    {
+        int label = -1;
+        int state = -1;
+        int reminderTime = -1;
+    } m_loadedChoices;
     QList<SchedulerResource> m_resources;
     std::optional<RecurrencePattern> m_recurrence;
     bool m_recurrenceEdited = false;

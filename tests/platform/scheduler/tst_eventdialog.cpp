@@ -118,9 +118,14 @@ void EventDialogTest::eventComesBackUnchanged_data()
     SchedulerEvent badRule = series;
     badRule.recurrenceInfo = QStringLiteral("RRULE:FREQ=FORTNIGHTLY;;;");
     QTest::newRow("unreadable rule") << badRule;
-    SchedulerEvent oddLabel = budgetMeeting();
-    oddLabel.labelColor = 0;
-    QTest::newRow("no label") << oddLabel;
+    SchedulerEvent noLabel = budgetMeeting();
+    noLabel.labelColor = 0;
+    QTest::newRow("no label") << noLabel;
+    SchedulerEvent unknownChoices = budgetMeeting();
+    unknownChoices.labelColor = 15;
+    unknownChoices.state = SchedulerEvent::BusyState(9);
+    unknownChoices.reminderMinutesBeforeStart = -5;
+    QTest::newRow("label, state and lead time out of range") << unknownChoices;
 }
 
 void EventDialogTest::eventComesBackUnchanged()
