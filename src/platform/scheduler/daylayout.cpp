@@ -46,6 +46,11 @@ void DayLayout::build(const QList<QDate> &days, const QList<QVariant> &resourceI
         m_resourceSlots.insert(resourceKey(resourceIds.at(r)), r);
     m_minutesPerRow = isValidScale(minutesPerRow) ? minutesPerRow : DefaultMinutesPerRow;
     m_entries = entries;
+    // Each entry's resource is looked up once; the pieces of a long or midnight-crossing entry reuse it.
+    m_entrySlots.clear();
+    m_entrySlots.reserve(entries.size());
+    for (const Entry &entry : entries)
+        m_entrySlots.append(resourceSlot(entry.resourceId));
     m_pieces.clear();
     buildColumns(resourceIds);
     buildAllDayPieces();
@@ -57,11 +62,8 @@ void DayLayout::buildColumns(const QList<QVariant> &resourceIds)
 {
     m_hasUnassignedColumn = false;
     if (!resourceIds.isEmpty()) {
-        for (const Entry &entry : std::as_const(m_entries))
-            if (entry.start.isValid() && resourceSlot(entry.resourceId) < 0) {
-                m_hasUnassignedColumn = true;
-                break;
-            }
+        for (int e = 0; e < m_entries.size() && !m_hasUnassignedColumn; ++e)
+            m_hasUnassignedColumn = m_entries.at(e).start.isValid() && m_entrySlots.at(e) < 0;
     }
     m_columnsPerDay = resourceIds.isEmpty() ? 1 : int(resourceIds.size()) + (m_hasUnassignedColumn ? 1 : 0);
     m_columns.clear();
@@ -85,13 +87,17 @@ int DayLayout::resourceSlot(const QVariant &resourceId) const
 
 int DayLayout::columnOf(const QDate &day, const QVariant &resourceId) const
 {
+    return columnOfSlot(day, resourceSlot(resourceId));
+}
+
+int DayLayout::columnOfSlot(const QDate &day, int slot) const
+{
     const auto found = std::lower_bound(m_days.cbegin(), m_days.cend(), day);
     if (found == m_days.cend() || *found != day)
         return -1;
     const int dayIndex = int(found - m_days.cbegin());
     if (m_resourceIds.isEmpty())
         return dayIndex;
-    const int slot = resourceSlot(resourceId);
     if (slot >= 0)
         return dayIndex * m_columnsPerDay + slot;
     return m_hasUnassignedColumn ? dayIndex * m_columnsPerDay + int(m_resourceIds.size()) : -1;
@@ -123,7 +129,7 @@ void DayLayout::buildTimePieces()
         const auto [firstDay, lastDay] = daySpan(entry);
         for (auto day = std::lower_bound(m_days.cbegin(), m_days.cend(), firstDay);
              day != m_days.cend() && *day <= lastDay; ++day) {
-            const int column = columnOf(*day, entry.resourceId);
+            const int column = columnOfSlot(*day, m_entrySlots.at(e));
             const int startMinute = *day == firstDay ? minuteOfDay(entry.start.time()) : 0;
             int finishMinute = MinutesPerDay;
             if (*day == lastDay && entry.finish.isValid() && entry.finish.date() == lastDay)
@@ -205,7 +211,7 @@ void DayLayout::buildAllDayPieces()
         const auto [firstDay, lastDay] = daySpan(entry);
         const int from = int(std::lower_bound(m_days.cbegin(), m_days.cend(), firstDay) - m_days.cbegin());
         const int to = int(std::upper_bound(m_days.cbegin(), m_days.cend(), lastDay) - m_days.cbegin());
-        const int column = from < to ? columnOf(m_days.at(from), entry.resourceId) : -1;
+        const int column = from < to ? columnOfSlot(m_days.at(from), m_entrySlots.at(e)) : -1;
         if (column >= 0)
             spansPerSlot[column % m_columnsPerDay].append({e, from, to});
     }

@@ -131,6 +131,8 @@ private:
     std::pair<QDate, QDate> daySpan(const Entry &entry) const;
     QList<int> columnsForResource(const QVariant &resourceId) const;
     int resourceSlot(const QVariant &resourceId) const;
+    // As columnOf, for a resource slot (-1: no known resource).
+    int columnOfSlot(const QDate &day, int slot) const;
     QRectF pieceRect(const Piece &piece) const;
 
     QList<QDate> m_days;
@@ -139,6 +141,7 @@ private:
     QHash<QString, int> m_resourceSlots;
     QList<Column> m_columns;
     QList<Entry> m_entries;
+    QList<int> m_entrySlots;
     QList<Piece> m_pieces;
     Geometry m_geometry;
     int m_minutesPerRow = DefaultMinutesPerRow;
