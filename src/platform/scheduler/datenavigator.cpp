@@ -32,6 +32,9 @@ DateNavigator::DateNavigator(QWidget *parent) : QWidget(parent), m_firstMonth(mo
     setObjectName(QStringLiteral("dateNavigator"));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_eventDaysTimer.setSingleShot(true);
+    m_eventDaysTimer.setInterval(0);
+    connect(&m_eventDaysTimer, &QTimer::timeout, this, &DateNavigator::refreshEventDays);
 }
 
 void DateNavigator::setEventDaysProvider(EventDaysProvider provider)
@@ -50,8 +53,8 @@ void DateNavigator::setEventStorage(EventStorage *storage)
         return;
     }
     for (auto notification : {&EventStorage::eventCreated, &EventStorage::eventChanged, &EventStorage::eventDeleted})
-        connect(storage, notification, this, &DateNavigator::refreshEventDays);
-    connect(storage, &EventStorage::reset, this, &DateNavigator::refreshEventDays);
+        connect(storage, notification, this, &DateNavigator::eventDaysChanged);
+    connect(storage, &EventStorage::reset, this, &DateNavigator::eventDaysChanged);
     setEventDaysProvider(
         [this](QDate from, QDate to) { return m_storage ? m_storage->datesWithEvents(from, to) : QSet<QDate>(); });
 }
@@ -82,7 +85,12 @@ void DateNavigator::setFirstMonth(QDate month)
     if (!month.isValid() || monthOf(month) == m_firstMonth)
         return;
     m_firstMonth = monthOf(month);
-    refreshEventDays();
+    // Read at once, so the months scrolled to never show another month's bold days.
+    if (isVisible())
+        refreshEventDays();
+    else
+        m_eventDaysStale = true;
+    update();
     Q_EMIT firstMonthChanged(m_firstMonth);
 }
 
@@ -115,8 +123,24 @@ QSize DateNavigator::minimumSizeHint() const
     return sizeHint();
 }
 
+void DateNavigator::eventDaysChanged()
+{
+    m_eventDaysStale = true;
+    if (isVisible())
+        m_eventDaysTimer.start();
+}
+
+void DateNavigator::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_eventDaysStale)
+        refreshEventDays();
+}
+
 void DateNavigator::refreshEventDays()
 {
+    m_eventDaysTimer.stop();
+    m_eventDaysStale = false;
     m_eventDays.clear();
     if (m_eventDaysProvider) {
         const DateNavigatorLayout layout = currentLayout();
@@ -269,7 +293,7 @@ void DateNavigator::wheelEvent(QWheelEvent *event)
 void DateNavigator::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    refreshEventDays();
+    eventDaysChanged();
 }
 
 void DateNavigator::changeEvent(QEvent *event)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -53,8 +54,12 @@ public:
     QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
-    // Reads again which days have events (after the events changed).
+    // Reads again, now, which days have events.
     void refreshEventDays();
+    // The events changed: the days are read again once control returns to the event loop, and
+    // not at all while the navigator is hidden (until it is shown), so a burst of changes or a
+    // hidden navigator costs no queries.
+    void eventDaysChanged();
 
 Q_SIGNALS:
     // The user chose other days.
@@ -70,6 +75,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     DateNavigatorMetrics metrics() const;
@@ -83,6 +89,8 @@ private:
     QList<QDate> m_selectionAtPress;
     EventDaysProvider m_eventDaysProvider;
     QSet<QDate> m_eventDays;
+    bool m_eventDaysStale = false;
+    QTimer m_eventDaysTimer;
     QPointer<Holidays> m_holidays;
     QPointer<EventStorage> m_storage;
 };

@@ -233,8 +233,22 @@ void DateNavigatorTest::eventDaysAreAskedForTheShownRange()
         return QSet<QDate>();
     });
     QCOMPARE(asked.last(), std::make_pair(QDate(2026, 11, 30), QDate(2027, 2, 7)));
+
+    // Hidden, the navigator asks only when it is shown again.
     navigator.scrollMonths(1);
+    navigator.eventDaysChanged();
+    QCoreApplication::processEvents();
+    QCOMPARE(asked.size(), 1);
+    navigator.show();
+    QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.last(), std::make_pair(QDate(2026, 12, 28), QDate(2027, 3, 14))); // February 2027 begins on a Monday
+
+    // Shown, a burst of changes is one question.
+    for (int change = 0; change < 5; ++change)
+        navigator.eventDaysChanged();
+    QTRY_COMPARE(asked.size(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(asked.size(), 3);
 }
 
 void DateNavigatorTest::redrawsWhenEventsOrHolidaysChange()
@@ -250,6 +264,7 @@ void DateNavigatorTest::redrawsWhenEventsOrHolidaysChange()
     navigator.setToday(QDate(2026, 1, 1));
     navigator.resize(navigator.sizeHint());
     navigator.setFirstMonth(QDate(2026, 10, 1));
+    navigator.show();
 
     // 3 October loses its colour when its location is hidden.
     const QImage withHoliday = navigator.grab().toImage();
@@ -262,7 +277,7 @@ void DateNavigatorTest::redrawsWhenEventsOrHolidaysChange()
     event.start = QDateTime(QDate(2026, 11, 5), QTime(9, 0));
     event.finish = event.start.addSecs(3600);
     QVERIFY(storage.createEvent(event) != 0);
-    QVERIFY(navigator.grab().toImage() != withoutHoliday);
+    QTRY_VERIFY(navigator.grab().toImage() != withoutHoliday);
 }
 
 QTEST_MAIN(DateNavigatorTest)
