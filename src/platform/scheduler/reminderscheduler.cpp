@@ -21,6 +21,9 @@ ReminderScheduler::ReminderScheduler(EventStorage *storage, QObject *parent)
     : QObject(parent), m_storage(storage), m_clock([] { return QDateTime::currentDateTime(); })
 {
     connect(&m_timer, &QTimer::timeout, this, &ReminderScheduler::check);
+    m_afterChanges.setSingleShot(true);
+    m_afterChanges.setInterval(0);
+    connect(&m_afterChanges, &QTimer::timeout, this, &ReminderScheduler::check);
 }
 
 void ReminderScheduler::setClock(Clock clock)
@@ -102,10 +105,13 @@ bool ReminderScheduler::snooze(const Reminder &reminder, int minutes)
 void ReminderScheduler::start(int intervalMs)
 {
     if (m_storage) {
+        // A burst of changes (a drag, a reload) is looked at once, when control returns to the event loop.
+        const auto checkSoon = [this] { m_afterChanges.start(); };
+        disconnect(m_storage, nullptr, this, nullptr);
         for (auto notification :
              {&EventStorage::eventCreated, &EventStorage::eventChanged, &EventStorage::eventDeleted})
-            connect(m_storage, notification, this, &ReminderScheduler::check, Qt::UniqueConnection);
-        connect(m_storage, &EventStorage::reset, this, &ReminderScheduler::check, Qt::UniqueConnection);
+            connect(m_storage, notification, this, checkSoon);
+        connect(m_storage, &EventStorage::reset, this, checkSoon);
     }
     m_timer.start(std::max(1000, intervalMs));
     check();
@@ -114,6 +120,7 @@ void ReminderScheduler::start(int intervalMs)
 void ReminderScheduler::stop()
 {
     m_timer.stop();
+    m_afterChanges.stop();
     if (m_storage)
         disconnect(m_storage, nullptr, this, nullptr);
 }

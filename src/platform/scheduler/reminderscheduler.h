@@ -44,7 +44,7 @@ public:
 
     bool dismiss(const Reminder &reminder);
     bool snooze(const Reminder &reminder, int minutes);
-    // Checks every `intervalMs` milliseconds, and after each change of the events.
+    // Checks every `intervalMs` milliseconds, and soon after the events change.
     void start(int intervalMs = 15000);
     void stop();
 
@@ -62,6 +62,7 @@ private:
     QPointer<EventStorage> m_storage;
     Clock m_clock;
     QTimer m_timer;
+    QTimer m_afterChanges;
     QList<Reminder> m_current;
 };
 

@@ -203,7 +203,7 @@ void RemindersTest::checkTellsOnlyOfChanges()
     // Once running, a dismissal is noticed through the storage without waiting for the timer.
     fixture.scheduler.start(60 * 60 * 1000);
     QVERIFY(fixture.scheduler.dismiss(fixture.scheduler.currentReminders().first()));
-    QCOMPARE(spy.count(), 2);
+    QTRY_COMPARE(spy.count(), 2);
     QVERIFY(spy.last().at(0).value<QList<Reminder>>().isEmpty());
 }
 
