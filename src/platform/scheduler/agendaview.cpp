@@ -1,6 +1,7 @@
 #include "agendaview.h"
 
 #include "platform/scheduler/dayviewpainter.h"
+#include "platform/scheduler/dayviewrange.h"
 #include "platform/scheduler/eventlabels.h"
 #include "platform/scheduler/eventstorage.h"
 #include "platform/scheduler/timeformat.h"
@@ -97,9 +98,8 @@ void AgendaView::ensureBlocks() const
     m_dirty = false;
     m_occurrences.clear();
     m_blocks.clear();
-    if (m_storage && !m_days.isEmpty())
-        m_occurrences = m_storage->occurrencesInRange(QDateTime(m_days.first(), QTime(0, 0)),
-                                                      QDateTime(m_days.last().addDays(1), QTime(0, 0)));
+    if (m_storage)
+        m_occurrences = DayViewRange::occurrencesOn(*m_storage, m_days);
     QFont headerFont = font();
     headerFont.setBold(true);
     const QFontMetricsF headerMetrics(headerFont);

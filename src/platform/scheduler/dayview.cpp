@@ -1,6 +1,7 @@
 #include "dayview.h"
 
 #include "platform/scheduler/dayviewpainter.h"
+#include "platform/scheduler/dayviewrange.h"
 #include "platform/scheduler/eventstorage.h"
 #include "platform/scheduler/holidays.h"
 #include "platform/strings/stringsstore.h"
@@ -180,11 +181,8 @@ void DayView::ensureLayout() const
     m_dataDirty = false;
     m_resources = m_storage && m_groupByResource ? m_storage->resources() : QList<SchedulerResource>();
     m_occurrences.clear();
-    if (m_storage && !m_days.isEmpty()) {
-        const QDateTime from(m_days.first(), QTime(0, 0));
-        const QDateTime to(m_days.last().addDays(1), QTime(0, 0));
-        m_occurrences = m_storage->occurrencesInRange(from, to);
-    }
+    if (m_storage)
+        m_occurrences = DayViewRange::occurrencesOn(*m_storage, m_days);
     QList<DayLayout::Entry> entries;
     entries.reserve(m_occurrences.size());
     for (const Occurrence &occurrence : std::as_const(m_occurrences))

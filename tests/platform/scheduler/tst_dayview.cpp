@@ -1,5 +1,6 @@
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/dayviewpainter.h"
+#include "platform/scheduler/dayviewrange.h"
 #include "platform/scheduler/holidays.h"
 #include "platform/scheduler/memoryeventstorage.h"
 
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void dragOfAnOccurrenceChangesOnlyIt();
     void selectEventScrollsIntoView();
     void followsStorageChanges();
+    void scatteredDaysAreAskedForRunByRun();
     void workTimeRuleShadesCells();
     void nowLineFollowsTheClock();
     void dayHeaderNamesHolidays();
@@ -331,6 +333,29 @@ void DayViewTest::followsStorageChanges()
     QVERIFY(m_view->layout().hasUnassignedColumn());
     m_storage->deleteEvent(m_review);
     QCOMPARE(m_view->visibleEvents().size(), 3);
+}
+
+void DayViewTest::scatteredDaysAreAskedForRunByRun()
+{
+    const QList<QDate> days{Monday, Monday.addDays(1), Monday.addDays(3), Monday.addDays(40)};
+    const QList<std::pair<QDate, QDate>> runs = DayViewRange::runsOf(days);
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs.at(0), std::pair(Monday, Monday.addDays(1)));
+    QCOMPARE(runs.at(2), std::pair(Monday.addDays(40), Monday.addDays(40)));
+
+    // A week-long event over two of the runs is shown once; Wednesday's lunch, not chosen, is not asked for.
+    SchedulerEvent week = makeEvent(QStringLiteral("Fair"), at(0, 0), at(7, 0), 2);
+    week.options = SchedulerEvent::AllDay;
+    const qint64 fair = m_storage->createEvent(week);
+    m_storage->createEvent(makeEvent(QStringLiteral("Wednesday"), at(2, 12), at(2, 13), 1));
+    const qint64 later = m_storage->createEvent(makeEvent(QStringLiteral("Later"), at(40, 9), at(40, 10), 1));
+    QList<qint64> ids;
+    for (const Occurrence &occurrence : DayViewRange::occurrencesOn(*m_storage, days))
+        ids.append(occurrence.eventId());
+    QCOMPARE(ids, (QList<qint64>{fair, m_standup, m_review, m_lunch, later}));
+
+    m_view->setDays(days);
+    QCOMPARE(m_view->visibleEvents().size(), 5);
 }
 
 void DayViewTest::workTimeRuleShadesCells()
