@@ -27,6 +27,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
             result.help = true;
         } else if (argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
             result.version = true;
+        } else if (argument == QLatin1String("--demo-calendar")) {
+            result.demoCalendar = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             const qsizetype eq = argument.indexOf(QLatin1Char('='));
             QString name = eq < 0 ? argument : argument.left(eq);
@@ -49,6 +51,10 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
     }
     if (result.help || result.version)
         return result;
+    if (result.demoCalendar && !positional.isEmpty()) {
+        result.error = QStringLiteral("--demo-calendar opens a window and takes no command.");
+        return result;
+    }
 
     if (!positional.isEmpty()) {
         result.command = registry.match(positional);
@@ -89,6 +95,7 @@ QString helpText(const SubcommandRegistry &registry)
         "                       when that folder is writable, else the user's data folder)\n"
         "  -h, --help           show this help\n"
         "  -v, --version        show the version\n"
+        "  --demo-calendar      try the calendar on a generated week of meetings, without a database\n"
         "\n"
         "Commands (never open a window):\n");
     int width = 0;

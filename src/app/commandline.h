@@ -54,6 +54,8 @@ struct CommandLine
 {
     bool help = false;
     bool version = false;
+    // Opens the calendar alone over a generated week, touching no database and no settings.
+    bool demoCalendar = false;
     QString database;
     const Subcommand *command = nullptr;
     QStringList arguments;

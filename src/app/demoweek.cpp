@@ -46,9 +46,9 @@ const DemoMeeting meetings[] = {
 void fillDemoWeek(scheduler::MemoryEventStorage &storage, const QDate &monday)
 {
     storage.clear();
-    storage.setResources({{1, QStringLiteral("Boardroom"), QColor(0xB4, 0xD2, 0xF0), 33},
-                          {2, QStringLiteral("Room Berlin"), QColor(0xC8, 0xE6, 0xC0), 33},
-                          {3, QStringLiteral("Room Moscow"), QColor(0xF5, 0xD8, 0xB0), 33}});
+    storage.setResources({{1, QStringLiteral("Boardroom"), QColor(0xB4, 0xD2, 0xF0), -1},
+                          {2, QStringLiteral("Room Berlin"), QColor(0xC8, 0xE6, 0xC0), -1},
+                          {3, QStringLiteral("Room Moscow"), QColor(0xF5, 0xD8, 0xB0), -1}});
 
     for (const DemoMeeting &meeting : meetings) {
         SchedulerEvent event;

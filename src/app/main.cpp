@@ -1,3 +1,4 @@
+#include "calendardemo.h"
 #include "commandline.h"
 #include "databasecommands.h"
 #include "exchangecommands.h"
@@ -96,6 +97,11 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     describeProgram();
+    if (commandLine.demoCalendar) {
+        glyphs::setUpIconTheme();
+        app::applyLightGreyLook(application);
+        return app::runCalendarDemo();
+    }
     // One window per user: a second start brings the running one forward and ends at once.
     shell::SingleInstance instance(QStringLiteral("Quorv"));
     if (!instance.claim())

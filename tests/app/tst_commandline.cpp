@@ -35,6 +35,8 @@ private Q_SLOTS:
         QTest::newRow("stray argument") << QStringList{"db", "check", "extra"} << "" << "" << "" << true;
         QTest::newRow("option without value") << QStringList{"db", "check", "--database"} << "" << "" << "" << true;
         QTest::newRow("unknown short option") << QStringList{"-x"} << "" << "" << "" << true;
+        QTest::newRow("calendar demo") << QStringList{"--demo-calendar"} << "" << "" << "" << false;
+        QTest::newRow("calendar demo with a command") << QStringList{"--demo-calendar", "db", "check"} << "" << "" << "" << true;
     }
 
     void argumentsAreRead()

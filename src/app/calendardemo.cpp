@@ -1,0 +1,65 @@
+#include "calendardemo.h"
+
+#include "demoweek.h"
+#include "i18n/windowslanguage.h"
+#include "meetings/holidaylists.h"
+#include "platform/glyphs/glyphlist.h"
+#include "platform/scheduler/controlbox.h"
+#include "platform/scheduler/datenavigator.h"
+#include "platform/scheduler/dayview.h"
+#include "platform/scheduler/holidays.h"
+#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/scheduler/reminderscheduler.h"
+#include "platform/scheduler/schedulercontrol.h"
+#include "platform/scheduler/schedulerediting.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+namespace quorv::app {
+
+int runCalendarDemo()
+{
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Quorv — calendar demo"));
+    window.resize(1260, 760);
+
+    scheduler::MemoryEventStorage storage;
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    fillDemoWeek(storage, monday);
+
+    scheduler::Holidays holidays;
+    meetings::addHolidayLists(holidays);
+    // The holidays of the desktop's country: German, Russian, else American.
+    const int language = i18n::systemInterfaceLanguageId();
+    const int shown = language == i18n::LanguageId::German ? 0 : language == i18n::LanguageId::Russian ? 2 : 1;
+    for (int location = 0; location < holidays.locationCount(); ++location)
+        holidays.setLocationVisible(location, location == shown);
+
+    auto *control = new scheduler::SchedulerControl(&window);
+    control->setStorage(&storage);
+    control->setHolidays(&holidays);
+    const glyphs::GlyphList glyphs(16);
+    control->dayView()->setGlyphProvider([&glyphs](int index) { return glyphs.icon(index); });
+    auto *box = new scheduler::ControlBox;
+    box->setCaption(QStringLiteral("Selected event:"));
+    control->setDateNavigator(new scheduler::DateNavigator);
+    control->setControlBox(box);
+    control->setDateNavigatorVisible(true);
+    control->setDays({monday, monday.addDays(1), monday.addDays(2), monday.addDays(3), monday.addDays(4)});
+    control->dayView()->setFirstVisibleHour(8);
+    QObject::connect(control, &scheduler::SchedulerControl::selectionChanged, box, [control, box] {
+        const auto selected = control->selectedEvents();
+        box->setSubject(selected.isEmpty() ? QString() : selected.first().caption());
+    });
+    window.setCentralWidget(control);
+
+    scheduler::SchedulerEditing editing(control);
+    editing.reminders()->start();
+
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace quorv::app
