@@ -1,8 +1,5 @@
 #include "platform/scheduler/datenavigator.h"
 
-#include "platform/scheduler/eventstorage.h"
-#include "platform/scheduler/holidays.h"
-
 #include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
