@@ -127,8 +127,11 @@ bool SchedulerEditing::openEvent(const Occurrence &occurrence)
             return false;
         if (*scope == OccurrenceChoice::Scope::Series)
             shown = storage->event(occurrence.patternId());
-        else if (occurrence.isGenerated())
+        else if (occurrence.isGenerated()) {
+            // One occurrence: its own times, and no recurrence of its own to edit.
             shown = occurrence.toEvent();
+            shown.eventType = SchedulerEvent::Occurrence;
+        }
     }
     if (shown.id == 0 && !occurrence.isGenerated())
         return false;
