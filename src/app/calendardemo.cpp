@@ -12,9 +12,12 @@
 #include "platform/scheduler/reminderscheduler.h"
 #include "platform/scheduler/schedulercontrol.h"
 #include "platform/scheduler/schedulerediting.h"
+#include "platform/scheduler/timeformat.h"
 
 #include <QApplication>
+#include <QActionGroup>
 #include <QMainWindow>
+#include <QToolBar>
 
 namespace quorv::app {
 
@@ -54,6 +57,29 @@ int runCalendarDemo()
         box->setSubject(selected.isEmpty() ? QString() : selected.first().caption());
     });
     window.setCentralWidget(control);
+
+    // The views and the navigator, as the main window's ribbon offers them.
+    QToolBar *bar = window.addToolBar(QStringLiteral("View"));
+    bar->setMovable(false);
+    auto *views = new QActionGroup(bar);
+    QAction *day = bar->addAction(QStringLiteral("Day view"));
+    QAction *agenda = bar->addAction(QStringLiteral("Agenda"));
+    for (QAction *view : {day, agenda}) {
+        view->setCheckable(true);
+        views->addAction(view);
+    }
+    day->setChecked(true);
+    QObject::connect(day, &QAction::triggered, control, [control] { control->setActiveView(scheduler::SchedulerState::View::Day); });
+    QObject::connect(agenda, &QAction::triggered, control, [control] {
+        scheduler::TimeFormat::setShortFormat(QStringLiteral("HH-mm"));
+        control->setActiveView(scheduler::SchedulerState::View::Agenda);
+    });
+    bar->addSeparator();
+    QAction *navigator = bar->addAction(QStringLiteral("Date Navigator"));
+    navigator->setCheckable(true);
+    navigator->setChecked(true);
+    navigator->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    QObject::connect(navigator, &QAction::toggled, control, &scheduler::SchedulerControl::setDateNavigatorVisible);
 
     scheduler::SchedulerEditing editing(control);
     editing.reminders()->start();
