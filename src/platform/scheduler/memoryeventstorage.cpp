@@ -30,6 +30,9 @@ struct Span
 {
     qint64 id = 0;
     qint64 finish = 0;
+    // Kept here so that a range query reads the events it finds without a lookup in the table of
+    // all events, whose cost grows with their number.
+    QSharedPointer<const SchedulerEvent> event;
 };
 
 } // namespace
@@ -91,14 +94,14 @@ QList<Occurrence> MemoryEventStorage::occurrencesInRange(const QDateTime &from, 
         Occurrence occurrence;
     };
     std::vector<Found> found;
-    auto addEvent = [&](qint64 id, qint64 start) {
-        const auto event = index.events.value(id);
+    auto addShared = [&](const QSharedPointer<const SchedulerEvent> &event, qint64 start) {
         found.push_back({start, Occurrence(event, event->start, event->shownFinish(), event->recurrenceIndex)});
     };
+    auto addEvent = [&](qint64 id, qint64 start) { addShared(index.events.value(id), start); };
     for (auto it = index.shortByStart.lower_bound(fromMs - LongSpanMSecs), end = index.shortByStart.lower_bound(toMs);
          it != end; ++it) {
         if (overlaps(it->first, it->second.finish, fromMs, toMs))
-            addEvent(it->second.id, it->first);
+            addShared(it->second.event, it->first);
     }
     for (auto it = index.longEvents.cbegin(); it != index.longEvents.cend(); ++it) {
         if (overlaps(it->first, it->second, fromMs, toMs))
@@ -353,7 +356,7 @@ void MemoryEventStorage::insert(const SchedulerEvent &event)
     else if (finish - start > LongSpanMSecs)
         index.longEvents.insert(event.id, {start, finish});
     else
-        index.shortByStart.emplace(start, Span{event.id, finish});
+        index.shortByStart.emplace(start, Span{event.id, finish, shared});
 }
 
 void MemoryEventStorage::remove(qint64 id)
