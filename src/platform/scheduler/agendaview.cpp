@@ -58,12 +58,7 @@ void AgendaView::setStringsStore(strings::StringsStore *store)
 
 void AgendaView::setDays(const QList<QDate> &days)
 {
-    QList<QDate> sorted;
-    for (const QDate &day : days)
-        if (day.isValid() && !sorted.contains(day))
-            sorted.append(day);
-    std::sort(sorted.begin(), sorted.end());
-    m_days = sorted.isEmpty() ? QList<QDate>{QDate::currentDate()} : sorted;
+    m_days = DayViewRange::chosenDays(days);
     markDirty();
 }
 

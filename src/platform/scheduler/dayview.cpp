@@ -71,13 +71,7 @@ void DayView::setStringsStore(strings::StringsStore *store)
 
 void DayView::setDays(const QList<QDate> &days)
 {
-    QList<QDate> sorted;
-    for (const QDate &day : days)
-        if (day.isValid() && !sorted.contains(day))
-            sorted.append(day);
-    std::sort(sorted.begin(), sorted.end());
-    if (sorted.isEmpty())
-        sorted = {QDate::currentDate()};
+    const QList<QDate> sorted = DayViewRange::chosenDays(days);
     if (sorted == m_days)
         return;
     m_days = sorted;

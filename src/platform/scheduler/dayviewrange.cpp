@@ -8,6 +8,20 @@
 
 namespace quorv::scheduler {
 
+QList<QDate> DayViewRange::chosenDays(const QList<QDate> &days)
+{
+    QList<QDate> sorted;
+    for (const QDate &day : days) {
+        if (day.isValid())
+            sorted.append(day);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.isEmpty())
+        sorted = {QDate::currentDate()};
+    return sorted;
+}
+
 QList<std::pair<QDate, QDate>> DayViewRange::runsOf(const QList<QDate> &sortedDays)
 {
     QList<std::pair<QDate, QDate>> runs;

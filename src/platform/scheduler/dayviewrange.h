@@ -14,6 +14,8 @@ class EventStorage;
 class DayViewRange
 {
 public:
+    // The days a view shows for a choice: the valid ones, sorted, without repeats; today when none is left.
+    static QList<QDate> chosenDays(const QList<QDate> &days);
     // First and last day of each run of consecutive days, in order (the days sorted, without repeats).
     static QList<std::pair<QDate, QDate>> runsOf(const QList<QDate> &sortedDays);
     // The occurrences overlapping the days, each once, sorted by start.
