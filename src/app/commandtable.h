@@ -60,7 +60,6 @@ public:
     // callable) and enables the command. Returns false for an unknown command or one without a handler.
     template<typename Receiver, typename Slot>
     bool bindHandler(const QString &name, Receiver *receiver, Slot slot);
-    bool hasHandler(const QString &name) const { return m_bound.contains(name); }
 
 private:
     bool prepareBinding(const QString &name);

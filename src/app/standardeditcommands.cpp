@@ -18,8 +18,8 @@ namespace {
 
 bool isTextControl(const QWidget *widget)
 {
-    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget);
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
+           qobject_cast<const QPlainTextEdit *>(widget);
 }
 
 bool isReadOnly(const QWidget *widget)
@@ -80,7 +80,9 @@ void changeIndent(QTextEdit *edit, int by)
 void changeFontSize(QTextEdit *edit, qreal by)
 {
     const qreal size = edit->currentCharFormat().font().pointSizeF();
-    mergeFormat(edit, [&](QTextCharFormat &format) { format.setFontPointSize(qBound(4.0, (size > 0 ? size : 10.0) + by, 96.0)); });
+    mergeFormat(edit, [&](QTextCharFormat &format) {
+        format.setFontPointSize(qBound(4.0, (size > 0 ? size : 10.0) + by, 96.0));
+    });
 }
 
 } // namespace
@@ -104,39 +106,36 @@ StandardEditCommands::StandardEditCommands(CommandTable &commands, QObject *pare
             plain->textCursor().deleteChar();
     });
 
-    auto rich = [this](std::function<void(QTextEdit *)> change) {
-        return [this, change] {
-            if (QTextEdit *edit = richTarget())
-                change(edit);
-            updateFormatChecks();
-        };
-    };
-    bind("FormatRichEditBold1", rich([this](QTextEdit *edit) {
+    bindRich("FormatRichEditBold1", [this](QTextEdit *edit) {
         const bool on = m_commands["FormatRichEditBold1"]->isChecked();
         mergeFormat(edit, [on](QTextCharFormat &f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
-    }));
-    bind("FormatRichEditItalic1", rich([this](QTextEdit *edit) {
+    });
+    bindRich("FormatRichEditItalic1", [this](QTextEdit *edit) {
         const bool on = m_commands["FormatRichEditItalic1"]->isChecked();
         mergeFormat(edit, [on](QTextCharFormat &f) { f.setFontItalic(on); });
-    }));
-    bind("FormatRichEditUnderline1", rich([this](QTextEdit *edit) {
+    });
+    bindRich("FormatRichEditUnderline1", [this](QTextEdit *edit) {
         const bool on = m_commands["FormatRichEditUnderline1"]->isChecked();
         mergeFormat(edit, [on](QTextCharFormat &f) { f.setFontUnderline(on); });
-    }));
-    bind("FormatRichEditStrikeOut1", rich([this](QTextEdit *edit) {
+    });
+    bindRich("FormatRichEditStrikeOut1", [this](QTextEdit *edit) {
         const bool on = m_commands["FormatRichEditStrikeOut1"]->isChecked();
         mergeFormat(edit, [on](QTextCharFormat &f) { f.setFontStrikeOut(on); });
-    }));
-    bind("FormatRichEditBullets1", rich([](QTextEdit *edit) { toggleList(edit, QTextListFormat::ListDisc); }));
-    bind("dxRichEditControlToggleBulletedList1", rich([](QTextEdit *edit) { toggleList(edit, QTextListFormat::ListDisc); }));
-    bind("dxRichEditControlToggleSimpleNumberingList1", rich([](QTextEdit *edit) { toggleList(edit, QTextListFormat::ListDecimal); }));
-    bind("FormatRichEditAlignLeft1", rich([](QTextEdit *edit) { edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); }));
-    bind("FormatRichEditAlignRight1", rich([](QTextEdit *edit) { edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); }));
-    bind("FormatRichEditAlignCenter1", rich([](QTextEdit *edit) { edit->setAlignment(Qt::AlignHCenter); }));
-    bind("dxRichEditControlIncrementIndent1", rich([](QTextEdit *edit) { changeIndent(edit, 1); }));
-    bind("dxRichEditControlDecrementIndent1", rich([](QTextEdit *edit) { changeIndent(edit, -1); }));
-    bind("dxRichEditControlIncreaseFontSize1", rich([](QTextEdit *edit) { changeFontSize(edit, 1); }));
-    bind("dxRichEditControlDecreaseFontSize1", rich([](QTextEdit *edit) { changeFontSize(edit, -1); }));
+    });
+    bindRich("FormatRichEditBullets1", [](QTextEdit *edit) { toggleList(edit, QTextListFormat::ListDisc); });
+    bindRich("dxRichEditControlToggleBulletedList1",
+             [](QTextEdit *edit) { toggleList(edit, QTextListFormat::ListDisc); });
+    bindRich("dxRichEditControlToggleSimpleNumberingList1",
+             [](QTextEdit *edit) { toggleList(edit, QTextListFormat::ListDecimal); });
+    bindRich("FormatRichEditAlignLeft1",
+             [](QTextEdit *edit) { edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); });
+    bindRich("FormatRichEditAlignRight1",
+             [](QTextEdit *edit) { edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute); });
+    bindRich("FormatRichEditAlignCenter1", [](QTextEdit *edit) { edit->setAlignment(Qt::AlignHCenter); });
+    bindRich("dxRichEditControlIncrementIndent1", [](QTextEdit *edit) { changeIndent(edit, 1); });
+    bindRich("dxRichEditControlDecrementIndent1", [](QTextEdit *edit) { changeIndent(edit, -1); });
+    bindRich("dxRichEditControlIncreaseFontSize1", [](QTextEdit *edit) { changeFontSize(edit, 1); });
+    bindRich("dxRichEditControlDecreaseFontSize1", [](QTextEdit *edit) { changeFontSize(edit, -1); });
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
     m_target = textControlAt(QApplication::focusWidget());
@@ -146,6 +145,17 @@ StandardEditCommands::StandardEditCommands(CommandTable &commands, QObject *pare
 void StandardEditCommands::bind(const char *name, std::function<void()> handler)
 {
     m_commands.bindHandler(QString::fromLatin1(name), this, std::move(handler));
+}
+
+// A rich-text command acts on the focused rich-text editor only, and shows its state afterwards.
+void StandardEditCommands::bindRich(const char *name, const std::function<void(QTextEdit *)> &change)
+{
+    m_richCommands << m_commands[name];
+    bind(name, [this, change] {
+        if (QTextEdit *edit = richTarget())
+            change(edit);
+        updateFormatChecks();
+    });
 }
 
 void StandardEditCommands::run(const char *method)
@@ -171,7 +181,8 @@ void StandardEditCommands::followFocus(QWidget *now)
     disconnect(m_formatConnection);
     m_target = control;
     if (auto *edit = qobject_cast<QTextEdit *>(control))
-        m_formatConnection = connect(edit, &QTextEdit::cursorPositionChanged, this, &StandardEditCommands::updateFormatChecks);
+        m_formatConnection =
+            connect(edit, &QTextEdit::cursorPositionChanged, this, &StandardEditCommands::updateFormatChecks);
     updateStates();
 }
 
@@ -181,15 +192,12 @@ void StandardEditCommands::updateStates()
     const bool editable = any && !isReadOnly(m_target);
     for (const char *name : {"EditCopy1", "EditSelectAll1"})
         m_commands[name]->setEnabled(any);
-    for (const char *name : {"EditCut1", "EditPaste1", "EditUndo1", "EditDelete1", "dxRichEditControlUndo1", "dxRichEditControlRedo1"})
+    for (const char *name :
+         {"EditCut1", "EditPaste1", "EditUndo1", "EditDelete1", "dxRichEditControlUndo1", "dxRichEditControlRedo1"})
         m_commands[name]->setEnabled(editable);
     const bool rich = richTarget();
-    for (const CommandSpec &spec : CommandTable::specs()) {
-        const QString name = QString::fromLatin1(spec.name);
-        if (spec.kind == CommandKind::StandardEdit && (name.startsWith(QLatin1String("Format")) || name.startsWith(QLatin1String("dxRichEditControl")))
-            && !name.endsWith(QLatin1String("Undo1")) && !name.endsWith(QLatin1String("Redo1")))
-            m_commands.action(name)->setEnabled(rich);
-    }
+    for (QAction *command : std::as_const(m_richCommands))
+        command->setEnabled(rich);
     updateFormatChecks();
 }
 

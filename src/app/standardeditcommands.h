@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class QAction;
 class QTextEdit;
@@ -32,10 +35,12 @@ private:
     QTextEdit *richTarget() const;
     void run(const char *method);
     void bind(const char *name, std::function<void()> handler);
+    void bindRich(const char *name, const std::function<void(QTextEdit *)> &change);
 
     CommandTable &m_commands;
     QPointer<QWidget> m_target;
     QMetaObject::Connection m_formatConnection;
+    QList<QAction *> m_richCommands;
 };
 
 } // namespace quorv::app

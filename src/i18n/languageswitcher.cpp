@@ -10,11 +10,6 @@ LanguageSwitcher::LanguageSwitcher(MessageCatalogue &catalogue, scheduler::Holid
 {
 }
 
-QStringList LanguageSwitcher::holidayLocationNames()
-{
-    return {QStringLiteral("Deutschland"), QStringLiteral("USA"), QStringLiteral("Россия")};
-}
-
 void LanguageSwitcher::SetRUS()
 {
     showHolidays(Russia);

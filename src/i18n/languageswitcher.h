@@ -25,9 +25,6 @@ public:
     // Holiday locations, in the order the calendar lists them.
     enum HolidayLocation { Deutschland = 0, USA = 1, Russia = 2 };
 
-    // The holiday locations' names, in the order the calendar must list them.
-    static QStringList holidayLocationNames();
-
     // Writes texts of one language ("RU", "EN", "DE", "FR") into a part of the interface.
     using TextWriter = std::function<void(const QString &code)>;
 
