@@ -135,4 +135,44 @@ QStringList createStatements(data::Engine engine)
     return statements;
 }
 
+QString changeTriggerName(const TableDef &table)
+{
+    return QStringLiteral("QUORV_NOTIFY_") + table.name;
+}
+
+QStringList changeNotificationStatements(data::Engine engine)
+{
+    if (engine != data::Engine::PostgreSql)
+        return {};
+    // A function per table, for it reads the table's own key column. Each row's notification is
+    // sent at commit, and a transaction that changes one row twice sends it once. The function is
+    // replaced and the trigger made anew, so the step also repairs a database that lost a trigger.
+    // EXECUTE PROCEDURE, not FUNCTION: servers before 11 know only the older spelling.
+    static const QString function = QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'DELETE' THEN
+        PERFORM pg_notify('%4', '%2 ' || OLD.%3);
+    ELSIF TG_OP = 'UPDATE' THEN
+        IF OLD.%3 <> NEW.%3 THEN
+            PERFORM pg_notify('%4', '%2 ' || OLD.%3 || ' ' || NEW.%3);
+        ELSE
+            PERFORM pg_notify('%4', '%2 ' || NEW.%3);
+        END IF;
+    ELSE
+        PERFORM pg_notify('%4', '%2 ' || NEW.%3);
+    END IF;
+    RETURN NULL;
+END
+$$)");
+    QStringList statements;
+    for (const TableDef &table : meetingTables()) {
+        const QString name = changeTriggerName(table);
+        statements << function.arg(name, table.name, table.key(), QLatin1String(changeChannel))
+                   << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table.name)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE PROCEDURE %1()")
+                          .arg(name, table.name);
+    }
+    return statements;
+}
+
 } // namespace quorv::db

@@ -26,4 +26,16 @@ inline constexpr const char *schemaVersionTable = "QUORV_SCHEMA";
 // CREATE TABLE and CREATE INDEX statements of the given schema version step for an engine.
 QStringList createStatements(data::Engine engine);
 
+// The channel on which a PostgreSQL database announces every committed change of a row of the five
+// tables, in the form data::ChangeNotifier reads ("MEETING 42"; "MEETING 42 43" when an update
+// changed the key).
+inline constexpr const char *changeChannel = "quorv_changes";
+
+// The statements that give each of the five tables a trigger announcing its changed rows on
+// changeChannel: what lets teammates see each other's changes while they work. PostgreSQL only;
+// SQLite has no one to tell and gets none.
+QStringList changeNotificationStatements(data::Engine engine);
+// The name of a table's trigger and of the function it calls.
+QString changeTriggerName(const TableDef &table);
+
 } // namespace quorv::db

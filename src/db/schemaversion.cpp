@@ -25,12 +25,21 @@ bool createVersionOne(Connection &connection)
            && connection.exec(QStringLiteral("INSERT INTO %1 (VERSION) VALUES (0)").arg(QLatin1String(schemaVersionTable)));
 }
 
+bool addChangeNotifications(Connection &connection)
+{
+    for (const QString &statement : changeNotificationStatements(connection.engine()))
+        if (!connection.exec(statement))
+            return false;
+    return true;
+}
+
 // Later changes of the schema add a step here; a step never changes what an earlier one made
 // other than by moving it forward.
 const QList<MigrationStep> &migrationSteps()
 {
     static const QList<MigrationStep> steps = {
         {1, createVersionOne},
+        {2, addChangeNotifications}, // nothing to do on SQLite
     };
     return steps;
 }

@@ -7,7 +7,8 @@
 namespace quorv::db {
 
 // The schema version this program writes; older databases are brought up to it step by step.
-inline constexpr int currentSchemaVersion = 1;
+// 1: the five tables; 2: PostgreSQL announces every committed change of their rows.
+inline constexpr int currentSchemaVersion = 2;
 
 struct SchemaState
 {
