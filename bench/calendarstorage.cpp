@@ -5,7 +5,7 @@
 
 #include "support/benchmain.h"
 
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/memoryeventstorage.h"
 
 #include <benchmark/benchmark.h>
 

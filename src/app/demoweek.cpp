@@ -1,6 +1,6 @@
 #include "demoweek.h"
 
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/memoryeventstorage.h"
 
 #include <QColor>
 

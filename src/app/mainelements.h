@@ -17,6 +17,10 @@ class QWidget;
 namespace quorv::grid {
 class GridColumnsModel;
 }
+namespace quorv::scheduler {
+class ControlBox;
+class SchedulerControl;
+} // namespace quorv::scheduler
 namespace quorv::ribbon {
 class Ribbon;
 class RibbonStatusBar;
@@ -48,11 +52,11 @@ struct MainElements
     QDockWidget *panAssignments = nullptr;
     QDockWidget *dpReportOnOrders = nullptr;
 
-    // The calendar's place on panScheduler, and the control box beside the date navigator.
-    QWidget *sched = nullptr;
-    QWidget *controlBox = nullptr;
+    // The calendar on panScheduler, and the control box (the current meeting's subject) beside its
+    // date navigator.
+    scheduler::SchedulerControl *sched = nullptr;
+    scheduler::ControlBox *controlBox = nullptr;
     QLabel *lbSelectedEvent = nullptr;
-    QLabel *lbSelectedSubject = nullptr;
 
     QTabWidget *pcProtocol = nullptr;
     QWidget *pgParticipants = nullptr;

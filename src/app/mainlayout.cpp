@@ -5,6 +5,9 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/docking/docktitlebar.h"
 #include "platform/grid/gridcolumnsmodel.h"
+#include "platform/scheduler/controlbox.h"
+#include "platform/scheduler/datenavigator.h"
+#include "platform/scheduler/schedulercontrol.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -151,28 +154,13 @@ void buildCalendarPanel(QMainWindow *window, MainElements &e)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    // The control box: what the date navigator shows beside it, the selected meeting.
-    e.controlBox = new QWidget(content);
-    e.controlBox->setObjectName(QStringLiteral("controlBox"));
-    auto *box = new QVBoxLayout(e.controlBox);
-    box->setContentsMargins(6, 4, 6, 4);
-    e.lbSelectedEvent = new QLabel(e.controlBox);
-    e.lbSelectedEvent->setObjectName(QStringLiteral("lbSelectedEvent"));
-    e.lbSelectedSubject = new QLabel(e.controlBox);
-    e.lbSelectedSubject->setObjectName(QStringLiteral("lbSelectedSubject"));
-    e.lbSelectedSubject->setWordWrap(true);
-    QFont bold = e.lbSelectedSubject->font();
-    bold.setBold(true);
-    e.lbSelectedSubject->setFont(bold);
-    box->addWidget(e.lbSelectedEvent);
-    box->addWidget(e.lbSelectedSubject);
-    layout->addWidget(e.controlBox);
-
-    // The calendar takes this place.
-    e.sched = new QWidget(content);
+    // The calendar, with the date navigator and the control box (the selected meeting) beside it.
+    e.sched = new scheduler::SchedulerControl(content);
     e.sched->setObjectName(QStringLiteral("sched"));
-    e.sched->setAutoFillBackground(true);
-    e.sched->setBackgroundRole(QPalette::Base);
+    e.controlBox = new scheduler::ControlBox;
+    e.lbSelectedEvent = e.controlBox->findChild<QLabel *>(QStringLiteral("lbSelectedEvent"));
+    e.sched->setDateNavigator(new scheduler::DateNavigator);
+    e.sched->setControlBox(e.controlBox);
     layout->addWidget(e.sched, 1);
     e.panScheduler->setWidget(content);
 }

@@ -1,7 +1,9 @@
 #include "tmain.h"
 
 #include "commandtable.h"
+#include "content/documentarea.h"
 #include "db/meetingqueries.h"
+#include "db/meetingstorage.h"
 #include "db/schemaversion.h"
 #include "i18n/languagecontroller.h"
 #include "i18n/languageswitcher.h"
@@ -9,13 +11,20 @@
 #include "i18n/windowslanguage.h"
 #include "mainlayout.h"
 #include "meetings/holidaylists.h"
+#include "meetings/meetingscontroller.h"
+#include "meetings/meetingtexts.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/glyphs/glyphlist.h"
 #include "platform/glyphs/glyphsize.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/ribbon/ribbonstatusbar.h"
 #include "platform/ribbon/ribbontab.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
+#include "platform/calendar/reminderscheduler.h"
+#include "platform/scheduler/controlbox.h"
+#include "platform/scheduler/dayview.h"
+#include "platform/scheduler/schedulercontrol.h"
+#include "platform/scheduler/schedulerediting.h"
 #include "platform/settings/settingsstore.h"
 #include "shortcutrouter.h"
 #include "standardeditcommands.h"
@@ -87,12 +96,21 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
                                                i18n::MessageCatalogue::current(), this);
     m_alerts = new alerts::AlertManager(this);
     m_alerts->setObjectName(QStringLiteral("dxAlert"));
+    buildCalendar();
+    reportDataErrors();
 
     FormCreate();
 }
 
 Tmain::~Tmain()
 {
+    delete m_meetings;
+    m_meetings = nullptr;
+    delete m_editing;
+    m_editing = nullptr;
+    m_elements.sched->setStorage(nullptr);
+    delete m_evStorage;
+    m_evStorage = nullptr;
     // The queries hold prepared statements of the connection: they go before it closes, not
     // after it, as children of the window otherwise would.
     delete m_queries;
@@ -102,6 +120,73 @@ Tmain::~Tmain()
 int Tmain::langCode() const
 {
     return m_languages->langCode();
+}
+
+// The calendar over the meetings query, its own editing and reminders, and the handlers around it.
+void Tmain::buildCalendar()
+{
+    scheduler::SchedulerControl *sched = m_elements.sched;
+    m_evStorage = new db::MeetingStorage(m_connection, m_queries->DsetMeetings, m_queries->dsetResources, this);
+    m_evStorage->setObjectName(QStringLiteral("evStorage"));
+    sched->setStorage(m_evStorage);
+    sched->setHolidays(m_holidays);
+    sched->dayView()->setGroupByResource(true);
+    sched->dayView()->setGlyphProvider([this](int index) { return m_smImages ? m_smImages->icon(index) : QIcon(); });
+    m_editing = new scheduler::SchedulerEditing(sched, this);
+
+    scheduler::ControlBox *box = m_elements.controlBox;
+    m_texts = new meetings::MeetingTexts(m_evStorage, m_queries->DsetMeetings, m_elements.MOMEditor, m_elements.cxDBMemo1,
+                                         [box](const QString &subject) { box->setSubject(subject); }, this);
+    meetings::MeetingsContext context;
+    context.window = this;
+    context.queries = m_queries;
+    context.evStorage = m_evStorage;
+    context.sched = sched;
+    context.texts = m_texts;
+    context.dxAlert = m_alerts;
+    context.acSaveMeeting = m_commands->action(QStringLiteral("acSaveMeeting"));
+    context.acScheduler = m_commands->action(QStringLiteral("acScheduler"));
+    context.acAgenda = m_commands->action(QStringLiteral("acAgenda"));
+    context.text = [](const QString &entry) { return i18n::MessageCatalogue::current().text(entry); };
+    m_meetings = new meetings::MeetingsController(context);
+    using meetings::MeetingsController;
+    m_commands->bindHandler(QStringLiteral("acSaveMeeting"), m_meetings, &MeetingsController::acSaveMeetingExecute);
+    m_commands->bindHandler(QStringLiteral("acDeleteMeeting"), m_meetings, &MeetingsController::acDeleteMeetingExecute);
+    m_commands->bindHandler(QStringLiteral("acScheduler"), m_meetings, &MeetingsController::acSchedulerExecute);
+    m_commands->bindHandler(QStringLiteral("acAgenda"), m_meetings, &MeetingsController::acAgendaExecute);
+    m_commands->action(QStringLiteral("acScheduler"))->setChecked(true);
+
+    // A deleted meeting's folder goes to the trash; an occurrence of a series has none of its own.
+    connect(m_evStorage, &db::MeetingStorage::eventRemoved, this, [this](const scheduler::SchedulerEvent &event) {
+        if (event.eventType == scheduler::SchedulerEvent::Single || event.eventType == scheduler::SchedulerEvent::Pattern)
+            trashMeetingFolder(event.caption, event.id);
+    });
+
+    m_settings->calendar.store = [sched](const settings::SettingsStore &store, const QString &key) {
+        store.storeLayout(key, QStringLiteral("State"), sched->saveState());
+    };
+    m_settings->calendar.restore = [sched](const settings::SettingsStore &store, const QString &key) {
+        if (const auto state = store.restoreLayout(key, QStringLiteral("State")))
+            sched->restoreState(*state);
+    };
+}
+
+// A failed write or read of the detail lists reaches the user as an alert; the calendar's own
+// failures come with the edit that failed.
+void Tmain::reportDataErrors()
+{
+    for (data::Dataset *query : m_queries->all()) {
+        if (query == m_queries->DsetMeetings)
+            continue;
+        connect(query, &data::Dataset::errorOccurred, this, [this](const QString &message) {
+            m_alerts->show(i18n::MessageCatalogue::current().text(QStringLiteral("msgSaveError")), message, 93);
+        });
+    }
+}
+
+void Tmain::trashMeetingFolder(const QString &subject, qint64 id)
+{
+    content::trashMeetingFolder(documentsFolder(m_options), subject, id);
 }
 
 void Tmain::FormCreate()
@@ -177,8 +262,11 @@ void Tmain::FormShow()
         return;
     panelWidth = m_settings->restorePanelWidth(this).value_or(panelWidth);
     setSchedulerPanelWidth(panelWidth);
-    setDateNavigatorShown(m_settings->storedDateNavigatorShown());
+    const bool navigatorShown = m_settings->storedDateNavigatorShown();
     m_settings->restoreComponentStates();
+    // The stored switch decides, whatever the calendar's own state remembers.
+    setDateNavigatorShown(navigatorShown);
+    m_editing->reminders()->start();
     m_elements.pcProtocol->setCurrentWidget(m_elements.pgParticipants);
     m_settings->restoreReportFilter();
 }
@@ -192,6 +280,8 @@ void Tmain::closeEvent(QCloseEvent *event)
 
 void Tmain::FormCloseQuery()
 {
+    // What is being typed is stored through its checks; what they refuse stays unsaved, as it was.
+    m_meetings->storePendingWork();
     m_settings->saveAtClose(this, m_elements.panScheduler, m_languages->currentText(), isDateNavigatorShown());
 }
 
@@ -231,7 +321,7 @@ bool Tmain::isDateNavigatorShown() const
 void Tmain::setDateNavigatorShown(bool shown)
 {
     m_commands->action(QStringLiteral("acDateNavigator"))->setChecked(shown);
-    m_elements.controlBox->setVisible(shown);
+    m_elements.sched->setDateNavigatorVisible(shown);
 }
 
 bool Tmain::connectDatabase()

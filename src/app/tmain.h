@@ -13,7 +13,12 @@ class AlertManager;
 }
 namespace quorv::db {
 class MeetingQueries;
-}
+class MeetingStorage;
+} // namespace quorv::db
+namespace quorv::meetings {
+class MeetingsController;
+class MeetingTexts;
+} // namespace quorv::meetings
 namespace quorv::glyphs {
 class GlyphList;
 }
@@ -23,7 +28,8 @@ class LanguageSwitcher;
 } // namespace quorv::i18n
 namespace quorv::scheduler {
 class Holidays;
-}
+class SchedulerEditing;
+} // namespace quorv::scheduler
 namespace quorv::settings {
 class SettingsStore;
 }
@@ -59,6 +65,10 @@ public:
 
     data::Connection &connection() { return m_connection; }
     db::MeetingQueries *queries() const { return m_queries; }
+    // The calendar's storage over the meetings query.
+    db::MeetingStorage *evStorage() const { return m_evStorage; }
+    meetings::MeetingsController *meetingsController() const { return m_meetings; }
+    scheduler::SchedulerEditing *schedulerEditing() const { return m_editing; }
     CommandTable &commands() const { return *m_commands; }
     const MainElements &elements() const { return m_elements; }
     alerts::AlertManager *dxAlert() const { return m_alerts; }
@@ -93,10 +103,17 @@ private:
     bool connectDatabase();
     void setDateNavigatorShown(bool shown);
     void setSchedulerPanelWidth(int panelWidth);
+    void buildCalendar();
+    void reportDataErrors();
+    void trashMeetingFolder(const QString &subject, qint64 id);
 
     TmainOptions m_options;
     data::Connection m_connection;
     db::MeetingQueries *m_queries = nullptr;
+    db::MeetingStorage *m_evStorage = nullptr;
+    meetings::MeetingTexts *m_texts = nullptr;
+    meetings::MeetingsController *m_meetings = nullptr;
+    scheduler::SchedulerEditing *m_editing = nullptr;
     std::unique_ptr<settings::SettingsStore> m_store;
     std::unique_ptr<WindowSettings> m_settings;
     std::unique_ptr<glyphs::GlyphList> m_smImages;

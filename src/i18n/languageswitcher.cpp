@@ -1,7 +1,7 @@
 #include "languageswitcher.h"
 
 #include "messagecatalogue.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
 
 namespace quorv::i18n {
 

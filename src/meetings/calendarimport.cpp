@@ -1,8 +1,10 @@
 #include "calendarimport.h"
 
-#include "meetingevent.h"
+#include "exchangeevent.h"
 #include "meetinginserter.h"
 #include "roomdirectory.h"
+
+#include "db/meetingevent.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
@@ -17,14 +19,15 @@ namespace {
 // The bound of MEET_SUBJECT, MEET_ADRESS and RESOURCE_NAME.
 constexpr int textColumnSize = 255;
 
-QVariant dateTimeValue(const QDateTime &value)
+// The row of a meeting without its ID, date/times in their stored form as the inserter takes them.
+QVariantList rowValues(const scheduler::SchedulerEvent &meeting)
 {
-    return value.isValid() ? QVariant(data::dateTimeToStorage(value)) : QVariant();
-}
-
-QVariant textValue(const QString &value)
-{
-    return value.isEmpty() ? QVariant() : QVariant(value);
+    QVariantList values = db::meetingevent::values(meeting).mid(1);
+    for (QVariant &value : values) {
+        if (value.typeId() == QMetaType::QDateTime)
+            value = data::dateTimeToStorage(value.toDateTime());
+    }
+    return values;
 }
 
 QString tooLong(const char *what, const QString &value)
@@ -59,12 +62,7 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
     if (!rooms.load(&why))
         return failed(why);
 
-    MeetingInserter insert(connection, QStringLiteral("MEETING"),
-                           {QStringLiteral("MEET_SUBJECT"), QStringLiteral("MEET_ADRESS"), QStringLiteral("MEET_DESCR"),
-                            QStringLiteral("START"), QStringLiteral("FINISH"), QStringLiteral("RESOURCE_ID"),
-                            QStringLiteral("EVENT_TYPE"), QStringLiteral("OPTIONS"), QStringLiteral("STATE"),
-                            QStringLiteral("LABEL_COLOR"), QStringLiteral("RECURRENCE_INFO"), QStringLiteral("REMINDER_DATE"),
-                            QStringLiteral("REMINDER_MINUTES_BEFORE_START")});
+    MeetingInserter insert(connection, QStringLiteral("MEETING"), db::meetingevent::columns().mid(1));
     if (!insert.isValid())
         return failed(insert.errorString());
 
@@ -73,11 +71,11 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
     while (const std::optional<ical::CalendarEvent> event = reader.next()) {
         // Only a failure needs the place; most events never do.
         const auto at = [line = event->line] { return QStringLiteral("line %1: ").arg(line); };
-        MeetingRecord meeting = meetingFromEvent(*event);
-        if (meeting.subject.size() > textColumnSize)
-            return failed(at() + tooLong("subject", meeting.subject));
-        if (meeting.address.size() > textColumnSize)
-            return failed(at() + tooLong("location", meeting.address));
+        scheduler::SchedulerEvent meeting = meetingOf(*event);
+        if (meeting.caption.size() > textColumnSize)
+            return failed(at() + tooLong("subject", meeting.caption));
+        if (meeting.location.size() > textColumnSize)
+            return failed(at() + tooLong("location", meeting.location));
         if (!event->resources.isEmpty()) {
             const QString &room = event->resources.first();
             if (room.size() > textColumnSize)
@@ -86,14 +84,7 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
             if (!meeting.resourceId.isValid())
                 return failed(at() + why);
         }
-        const QVariantList values = {textValue(meeting.subject),   textValue(meeting.address),
-                                     textValue(meeting.description), dateTimeValue(meeting.start),
-                                     dateTimeValue(meeting.finish), meeting.resourceId,
-                                     meeting.eventType,              meeting.options,
-                                     meeting.state,                  meeting.labelColor,
-                                     meeting.recurrenceInfo.isEmpty() ? QVariant() : QVariant(meeting.recurrenceInfo),
-                                     dateTimeValue(meeting.reminderDate), meeting.reminderMinutesBeforeStart};
-        if (!insert.insert(values))
+        if (!insert.insert(rowValues(meeting)))
             return failed(QStringLiteral("storing the events up to line %1: %2").arg(event->line).arg(insert.errorString()));
         ++result.meetings;
         if (progress && result.meetings % 500 == 0)

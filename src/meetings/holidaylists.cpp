@@ -1,6 +1,6 @@
 #include "holidaylists.h"
 
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
 
 namespace quorv::meetings {
 

@@ -7,7 +7,8 @@
 #include "platform/ribbon/ribbonstatusbar.h"
 #include "platform/ribbon/ribbontab.h"
 #include "platform/ribbon/screentiprepository.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
+#include "platform/scheduler/controlbox.h"
 #include "platform/settings/settingskeys.h"
 #include "platform/settings/settingsstore.h"
 #include "tmain.h"
@@ -292,13 +293,13 @@ private Q_SLOTS:
         // Enabled exactly when the command has a handler. With no text control focused, the
         // standard editing commands have nothing to act on.
         QTest::newRow("acAddMeeting") << "acAddMeeting" << "Создать встречу" << "Ctrl+N" << 100 << false << "";
-        QTest::newRow("acDeleteMeeting") << "acDeleteMeeting" << "Удалить встречу" << "" << 101 << false << "";
+        QTest::newRow("acDeleteMeeting") << "acDeleteMeeting" << "Удалить встречу" << "" << 101 << true << "";
         QTest::newRow("acAddParticipant") << "acAddParticipant" << "Добавить участника" << "" << 100 << false << "ToolButton1";
         QTest::newRow("acDeleteParticipant") << "acDeleteParticipant" << "Убрать участника" << "" << 101 << false << "ToolButton3";
         QTest::newRow("acSaveParticipant") << "acSaveParticipant" << "acSaveParticipant" << "" << 2 << false << "";
         QTest::newRow("acAddAssignment") << "acAddAssignment" << "Добавить поручение" << "" << 100 << false << "ToolButton2";
         QTest::newRow("acDeleteAssignment") << "acDeleteAssignment" << "Убрать поручение" << "" << 101 << false << "ToolButton4";
-        QTest::newRow("acSaveMeeting") << "acSaveMeeting" << "Save all" << "Ctrl+S" << 2 << false << "btSaveAll";
+        QTest::newRow("acSaveMeeting") << "acSaveMeeting" << "Save all" << "Ctrl+S" << 2 << true << "btSaveAll";
         QTest::newRow("acExportToWord") << "acExportToWord" << "Export to Word" << "Ctrl+W" << 156 << false << "btExportToWord";
         QTest::newRow("acRepAssignments") << "acRepAssignments" << "Report on assignments" << "" << 32 << false << "";
         QTest::newRow("acWordTemplate") << "acWordTemplate" << "Minutes template" << "Ctrl+T" << 156 << false << "btWordTemplate";
@@ -320,8 +321,8 @@ private Q_SLOTS:
         QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export calendar" << "Ctrl+E" << 99 << false << "btCalendarExport";
         QTest::newRow("acAbout") << "acAbout" << "" << "Alt+F1" << 30 << false << "";
         QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource Editor" << "Ctrl+E" << 33 << false << "btResources";
-        QTest::newRow("acAgenda") << "acAgenda" << "Agenda" << "" << 102 << false << "";
-        QTest::newRow("acScheduler") << "acScheduler" << "Scheduler" << "" << 45 << false << "";
+        QTest::newRow("acAgenda") << "acAgenda" << "Agenda" << "" << 102 << true << "";
+        QTest::newRow("acScheduler") << "acScheduler" << "Scheduler" << "" << 45 << true << "";
         QTest::newRow("acOpenAtt") << "acOpenAtt" << "Open attachment" << "" << 19 << false << "";
         QTest::newRow("acDeleteAtt") << "acDeleteAtt" << "Delete attachment" << "" << 101 << false << "";
         QTest::newRow("acAttachmentFolder") << "acAttachmentFolder" << "Go to folder" << "" << 1 << false << "";

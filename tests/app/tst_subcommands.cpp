@@ -1,5 +1,6 @@
 #include "support/quorvprocess.h"
 #include "support/testdatabase.h"
+#include "db/schemaversion.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -63,7 +64,7 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("QUORV_DATABASE"), location);
         run = runQuorv({QStringLiteral("db"), QStringLiteral("check")}, environment);
         QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-        QVERIFY(run.out.contains(QStringLiteral("Schema version: 1")));
+        QVERIFY(run.out.contains(QStringLiteral("Schema version: %1").arg(db::currentSchemaVersion)));
         QVERIFY(run.out.contains(QStringLiteral("MEETING:     1 rows")));
         QVERIFY(run.out.contains(QStringLiteral("PARTICIPANT: 1 rows")));
         QVERIFY(run.out.contains(QStringLiteral("Result: ok")));

@@ -2,7 +2,7 @@
 #include "i18n/languageswitcher.h"
 #include "i18n/messagecatalogue.h"
 #include "i18n/windowslanguage.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "meetings/holidaylists.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
 
 #include <QTest>
 

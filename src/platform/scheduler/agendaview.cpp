@@ -3,7 +3,7 @@
 #include "platform/scheduler/dayviewpainter.h"
 #include "platform/scheduler/dayviewrange.h"
 #include "platform/scheduler/eventlabels.h"
-#include "platform/scheduler/eventstorage.h"
+#include "platform/calendar/eventstorage.h"
 #include "platform/scheduler/timeformat.h"
 #include "platform/strings/stringsstore.h"
 

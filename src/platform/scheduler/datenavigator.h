@@ -2,8 +2,8 @@
 
 #include "platform/scheduler/datenavigatorlayout.h"
 #include "platform/scheduler/datenavigatorselection.h"
-#include "platform/scheduler/eventstorage.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/eventstorage.h"
+#include "platform/calendar/holidays.h"
 
 #include <QDate>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "platform/scheduler/dayviewpainter.h"
 #include "platform/scheduler/dayviewrange.h"
-#include "platform/scheduler/eventstorage.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/eventstorage.h"
+#include "platform/calendar/holidays.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,9 @@
 
 #include "platform/scheduler/daylayout.h"
 #include "platform/scheduler/dayviewdrag.h"
-#include "platform/scheduler/occurrence.h"
-#include "platform/scheduler/schedulerresource.h"
+#include "platform/calendar/eventstorage.h"
+#include "platform/calendar/occurrence.h"
+#include "platform/calendar/schedulerresource.h"
 #include "platform/scheduler/viewhittest.h"
 
 #include <QIcon>
@@ -21,7 +22,6 @@ class StringsStore;
 
 namespace quorv::scheduler {
 
-class EventStorage;
 class Holidays;
 
 // The day view: the chosen days side by side, a column per resource per day, a time ruler on the left, the

@@ -3,7 +3,7 @@
 // Kept apart from dayview.cpp (data, layout, painting) so that each file stays readable on its own.
 #include "dayview.h"
 
-#include "platform/scheduler/eventstorage.h"
+#include "platform/calendar/eventstorage.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #include "dayviewpainter.h"
 
 #include "platform/scheduler/eventlabels.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
 #include "platform/scheduler/timeformat.h"
 #include "platform/scheduler/timeruler.h"
 

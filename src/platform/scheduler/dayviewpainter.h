@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/scheduler/daylayout.h"
-#include "platform/scheduler/occurrence.h"
-#include "platform/scheduler/schedulerresource.h"
+#include "platform/calendar/occurrence.h"
+#include "platform/calendar/schedulerresource.h"
 
 #include <QFont>
 #include <QFontMetricsF>

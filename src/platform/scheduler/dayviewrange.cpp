@@ -1,6 +1,6 @@
 #include "dayviewrange.h"
 
-#include "platform/scheduler/eventstorage.h"
+#include "platform/calendar/eventstorage.h"
 
 #include <QSet>
 

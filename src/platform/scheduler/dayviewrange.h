@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scheduler/occurrence.h"
+#include "platform/calendar/occurrence.h"
 
 #include <QDate>
 #include <QList>

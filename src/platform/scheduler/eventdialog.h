@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scheduler/recurrencepattern.h"
-#include "platform/scheduler/schedulerevent.h"
-#include "platform/scheduler/schedulerresource.h"
+#include "platform/calendar/recurrencepattern.h"
+#include "platform/calendar/schedulerevent.h"
+#include "platform/calendar/schedulerresource.h"
 
 #include <QDialog>
 

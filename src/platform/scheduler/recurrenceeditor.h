@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scheduler/recurrencepattern.h"
+#include "platform/calendar/recurrencepattern.h"
 
 #include <QDate>
 #include <QDialog>

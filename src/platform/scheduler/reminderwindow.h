@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scheduler/reminder.h"
-#include "platform/scheduler/reminderscheduler.h"
+#include "platform/calendar/reminder.h"
+#include "platform/calendar/reminderscheduler.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QPointer>

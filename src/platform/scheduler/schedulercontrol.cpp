@@ -3,8 +3,8 @@
 #include "platform/scheduler/agendaview.h"
 #include "platform/scheduler/datenavigator.h"
 #include "platform/scheduler/dayview.h"
-#include "platform/scheduler/eventstorage.h"
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/eventstorage.h"
+#include "platform/calendar/holidays.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QHBoxLayout>

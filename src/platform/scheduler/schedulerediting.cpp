@@ -2,9 +2,9 @@
 
 #include "dayview.h"
 #include "eventdialog.h"
-#include "eventstorage.h"
-#include "recurrencepattern.h"
-#include "reminderscheduler.h"
+#include "platform/calendar/eventstorage.h"
+#include "platform/calendar/recurrencepattern.h"
+#include "platform/calendar/reminderscheduler.h"
 #include "reminderwindow.h"
 #include "schedulercontrol.h"
 #include "schedulermenus.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "occurrence.h"
+#include "platform/calendar/occurrence.h"
 #include "occurrencechoice.h"
-#include "reminder.h"
+#include "platform/calendar/reminder.h"
 #include "viewhittest.h"
 
 #include <QObject>

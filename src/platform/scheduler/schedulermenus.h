@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scheduler/schedulerevent.h"
+#include "platform/calendar/schedulerevent.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QObject>

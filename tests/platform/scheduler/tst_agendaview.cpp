@@ -1,5 +1,5 @@
 #include "platform/scheduler/agendaview.h"
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/memoryeventstorage.h"
 #include "platform/scheduler/timeformat.h"
 #include "platform/strings/stringsstore.h"
 

@@ -1,7 +1,7 @@
 #include "platform/scheduler/datenavigator.h"
 #include "platform/scheduler/datenavigatorlayout.h"
-#include "platform/scheduler/holidays.h"
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/holidays.h"
+#include "platform/calendar/memoryeventstorage.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/dayviewpainter.h"
 #include "platform/scheduler/dayviewrange.h"
-#include "platform/scheduler/holidays.h"
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/holidays.h"
+#include "platform/calendar/memoryeventstorage.h"
 
 #include <QApplication>
 #include <QImage>

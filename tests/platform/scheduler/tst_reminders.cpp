@@ -1,5 +1,5 @@
-#include "platform/scheduler/memoryeventstorage.h"
-#include "platform/scheduler/reminderscheduler.h"
+#include "platform/calendar/memoryeventstorage.h"
+#include "platform/calendar/reminderscheduler.h"
 #include "platform/scheduler/reminderwindow.h"
 #include "platform/strings/calendarstrings.h"
 #include "platform/strings/stringsstore.h"

@@ -2,7 +2,7 @@
 #include "platform/scheduler/datenavigator.h"
 #include "platform/scheduler/datenavigatorlayout.h"
 #include "platform/scheduler/dayview.h"
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/memoryeventstorage.h"
 #include "platform/scheduler/schedulercontrol.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/eventdialog.h"
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/memoryeventstorage.h"
 #include "platform/scheduler/schedulercontrol.h"
 #include "platform/scheduler/schedulerediting.h"
 

@@ -17,6 +17,9 @@ struct RecurrenceText
     bool hasDateOnlyExceptions = false;
 
     static RecurrenceText parse(const QString &text);
+    // The stored text: the RRULE line, then one EXDATE line per exception date (as dates for an
+    // all-day series); empty without a rule.
+    QString compose(bool allDay) const;
 
     // Local wall-clock time to and from libical's floating (zone-less) time.
     static icaltimetype toIcal(const QDateTime &time);

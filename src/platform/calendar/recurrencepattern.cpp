@@ -26,11 +26,6 @@ template <size_t N> int listSize(const short (&list)[N])
     return size;
 }
 
-QString icalDate(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyyMMdd"));
-}
-
 } // namespace
 
 std::optional<RecurrencePattern> RecurrencePattern::fromText(const QString &text, QString *error)
@@ -135,17 +130,7 @@ QString RecurrencePattern::toRule() const
 
 QString RecurrencePattern::toText(bool allDay) const
 {
-    QStringList lines{QStringLiteral("RRULE:") + toRule()};
-    for (const QDateTime &excluded : exceptionDates) {
-        if (!excluded.isValid())
-            continue;
-        if (allDay)
-            lines << QStringLiteral("EXDATE;VALUE=DATE:") + icalDate(excluded.date());
-        else
-            lines << QStringLiteral("EXDATE:") + icalDate(excluded.date()) + QLatin1Char('T') +
-                         excluded.time().toString(QStringLiteral("HHmmss"));
-    }
-    return lines.join(QLatin1Char('\n'));
+    return RecurrenceText{toRule(), exceptionDates, false}.compose(allDay);
 }
 
 RecurrencePattern::Weekday RecurrencePattern::weekdayOf(const QDate &date)

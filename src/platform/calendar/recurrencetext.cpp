@@ -55,6 +55,23 @@ RecurrenceText RecurrenceText::parse(const QString &text)
     return parsed;
 }
 
+QString RecurrenceText::compose(bool allDay) const
+{
+    if (rule.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("RRULE:") + rule};
+    for (const QDateTime &excluded : exceptionDates) {
+        if (!excluded.isValid())
+            continue;
+        const QString day = excluded.date().toString(QStringLiteral("yyyyMMdd"));
+        if (allDay)
+            lines << QStringLiteral("EXDATE;VALUE=DATE:") + day;
+        else
+            lines << QStringLiteral("EXDATE:") + day + QLatin1Char('T') + excluded.time().toString(QStringLiteral("HHmmss"));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 icaltimetype RecurrenceText::toIcal(const QDateTime &time)
 {
     icaltimetype result = icaltime_null_time();

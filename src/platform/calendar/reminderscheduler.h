@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scheduler/eventstorage.h"
-#include "platform/scheduler/reminder.h"
+#include "platform/calendar/eventstorage.h"
+#include "platform/calendar/reminder.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "platform/scheduler/holidays.h"
+#include "platform/calendar/holidays.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "platform/scheduler/recurrenceexpander.h"
-#include "platform/scheduler/recurrencepattern.h"
+#include "platform/calendar/recurrenceexpander.h"
+#include "platform/calendar/recurrencepattern.h"
 
 #include <QTest>
 

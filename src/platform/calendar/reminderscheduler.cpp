@@ -1,6 +1,6 @@
-#include "platform/scheduler/reminderscheduler.h"
+#include "platform/calendar/reminderscheduler.h"
 
-#include "platform/scheduler/eventstorage.h"
+#include "platform/calendar/eventstorage.h"
 
 #include <QHash>
 

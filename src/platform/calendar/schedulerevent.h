@@ -38,8 +38,9 @@ struct SchedulerEvent
     QDateTime reminderDate;
     int reminderMinutesBeforeStart = DefaultReminderMinutes;
     QByteArray reminderResourcesData;
-    QDateTime actualStart;
-    QDateTime actualFinish;
+    // Figures another calendar program may have stored; kept as they are, not used here.
+    int actualStart = 0;
+    int actualFinish = 0;
     int taskComplete = 0;
     int taskIndex = 0;
     QByteArray taskLinks;

@@ -1,4 +1,4 @@
-#include "platform/scheduler/memoryeventstorage.h"
+#include "platform/calendar/memoryeventstorage.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,0 +1,57 @@
+#include "documentarea.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace quorv::content {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDocuments, "quorv.content.documents")
+
+const QString CharList = QStringLiteral("/\\:,;*?>\u2116\"<|");
+
+} // namespace
+
+QString ClearStringForDir(const QString &text)
+{
+    QString cleared;
+    cleared.reserve(text.size());
+    for (const QChar character : text) {
+        if (!CharList.contains(character))
+            cleared += character;
+    }
+    return cleared;
+}
+
+QString meetingFolderName(const QString &subject, qint64 id)
+{
+    return ClearStringForDir(subject + QStringLiteral("-[") + QString::number(id) + QLatin1Char(']'));
+}
+
+QString documentArea(const QString &documentsFolder)
+{
+    return QDir(documentsFolder).filePath(QStringLiteral("QuorvDocuments"));
+}
+
+QString meetingFolderPath(const QString &documentsFolder, const QString &subject, qint64 id)
+{
+    return QDir(documentArea(documentsFolder)).filePath(meetingFolderName(subject, id));
+}
+
+bool trashMeetingFolder(const QString &documentsFolder, const QString &subject, qint64 id)
+{
+    if (documentsFolder.isEmpty() || id <= 0)
+        return true;
+    const QString folder = meetingFolderPath(documentsFolder, subject, id);
+    if (!QFileInfo(folder).isDir())
+        return true;
+    if (QFile::moveToTrash(folder))
+        return true;
+    qCWarning(lcDocuments).noquote() << "the folder of the deleted meeting stays, there is no trash to move it to:" << folder;
+    return false;
+}
+
+} // namespace quorv::content

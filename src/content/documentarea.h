@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace quorv::content {
+
+// The document area: QuorvDocuments below the user's documents folder, with one folder per
+// meeting named subject + "-[" + ID + "]" without the characters a folder name must not hold.
+
+// The text without any of / \ : , ; * ? > № " < | ; everything else stays as it is.
+QString ClearStringForDir(const QString &text);
+// "Q3: plan/budget?" and 42 give "Q3 planbudget-[42]".
+QString meetingFolderName(const QString &subject, qint64 id);
+QString documentArea(const QString &documentsFolder);
+QString meetingFolderPath(const QString &documentsFolder, const QString &subject, qint64 id);
+
+// Moves the folder of a deleted meeting to the desktop's trash. A missing folder is fine; without a
+// trash the folder stays where it is. False only when a folder exists and stays.
+bool trashMeetingFolder(const QString &documentsFolder, const QString &subject, qint64 id);
+
+} // namespace quorv::content

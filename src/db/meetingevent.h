@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/calendar/schedulerevent.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace quorv::data {
+class Dataset;
+}
+
+namespace quorv::db {
+
+// The one mapping between a MEETING row and a calendar event, both ways: every column that carries
+// an event property (ID, MEET_SUBJECT as the caption, MEET_ADRESS, MEET_DESCR, START, FINISH,
+// RESOURCE_ID, the calendar's own columns, MEET_MOM as the custom field "MEET_MOM"). The legacy
+// columns MEET_DATE, MEET_TIME_FROM, MEET_TIME_TO, MEET_PRIORITY and MESSAGE are not mapped.
+//
+// Values are in the form the data layer reads and writes them: null, int, QString, QDateTime,
+// QByteArray. What an event leaves empty is null in the row (an empty text, no parent, no
+// resource), so that reading a row and writing the event back changes nothing.
+namespace meetingevent {
+
+// The custom field of an event that carries the minutes.
+inline const QString minutesField = QStringLiteral("MEET_MOM");
+
+// The mapped columns, ID first.
+const QStringList &columns();
+// The row values of an event, in the order of columns().
+QVariantList values(const scheduler::SchedulerEvent &event);
+// The event of a row's values in the order of columns(). An odd value (an unknown event type or
+// state, a date that is no date) is read as well as it can be and logged, naming the row's ID.
+scheduler::SchedulerEvent event(const QVariantList &values);
+
+// Reads the mapped columns of the rows of one query of MEETING ("SELECT * FROM MEETING" or any
+// query that returns the mapped columns), looking each column up once.
+class RowReader
+{
+public:
+    explicit RowReader(const data::Dataset &rows);
+    bool isValid() const { return m_missing.isEmpty(); }
+    // The columns the query lacks, for a message.
+    QStringList missingColumns() const { return m_missing; }
+    scheduler::SchedulerEvent event(int row) const;
+
+private:
+    const data::Dataset &m_rows;
+    QList<int> m_fields;
+    QStringList m_missing;
+};
+
+// Writes into the pending row of a MEETING query (in edit or insert state) the columns whose
+// values differ between `before` and `after`; an insert passes no `before` and writes every
+// column that is not null. ID is never written. False with the dataset's message when a value
+// does not fit its column.
+bool writeChanges(data::Dataset &rows, const scheduler::SchedulerEvent *before,
+                  const scheduler::SchedulerEvent &after, QString *error);
+
+} // namespace meetingevent
+} // namespace quorv::db

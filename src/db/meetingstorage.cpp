@@ -1,0 +1,206 @@
+#include "meetingstorage.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/dataset.h"
+
+#include <QColor>
+#include <QLoggingCategory>
+
+namespace quorv::db {
+
+using scheduler::SchedulerEvent;
+using scheduler::SchedulerResource;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStorage, "quorv.db.storage")
+
+// RESOURCE_COLOR holds a colour as Windows stores it: blue, green and red bytes from high to low.
+QColor colorOf(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    const quint32 value = stored.toUInt();
+    return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
+}
+
+} // namespace
+
+MeetingStorage::MeetingStorage(data::Connection &connection, data::Dataset *meetings, data::Dataset *resources,
+                               QObject *parent)
+    : EventStorage(parent), m_connection(connection), m_meetings(meetings), m_resources(resources)
+{
+    using data::Dataset;
+    connect(meetings, &Dataset::rowsReset, this, &MeetingStorage::loadEvents);
+    connect(meetings, &Dataset::rowValuesChanged, this, &MeetingStorage::followRow);
+    connect(meetings, &Dataset::rowAppended, this, &MeetingStorage::followRow);
+    connect(meetings, &Dataset::rowAboutToBeRemoved, this, [this](int row) {
+        m_removing = m_writing || isPendingRow(row) ? 0 : m_meetings->value(row, m_meetings->fieldIndex(QStringLiteral("ID"))).toLongLong();
+    });
+    connect(meetings, &Dataset::rowRemoved, this, [this] {
+        if (m_removing != 0)
+            followDeleted(std::exchange(m_removing, 0));
+    });
+    if (resources) {
+        connect(resources, &Dataset::rowsReset, this, &MeetingStorage::loadResources);
+        connect(resources, &Dataset::rowRemoved, this, &MeetingStorage::loadResources);
+        connect(resources, &Dataset::afterPost, this, &MeetingStorage::loadResources);
+        loadResources();
+    }
+    loadEvents();
+}
+
+bool MeetingStorage::isPendingRow(int row) const
+{
+    const auto state = m_meetings->state();
+    return row == m_meetings->currentRow() && (state == data::Dataset::State::Edit || state == data::Dataset::State::Insert);
+}
+
+int MeetingStorage::rowOf(qint64 id) const
+{
+    if (id <= 0 || !m_meetings)
+        return -1;
+    const int key = m_meetings->fieldIndex(QStringLiteral("ID"));
+    for (int row = 0, rows = m_meetings->recordCount(); row < rows; ++row) {
+        if (m_meetings->value(row, key).toLongLong() == id)
+            return row;
+    }
+    return -1;
+}
+
+void MeetingStorage::loadEvents()
+{
+    if (m_writing)
+        return;
+    QList<SchedulerEvent> events;
+    if (m_meetings && m_meetings->isOpen()) {
+        m_reader.emplace(*m_meetings);
+        if (!m_reader->isValid()) {
+            qCWarning(lcStorage) << "the meetings query lacks the columns" << m_reader->missingColumns();
+            m_reader.reset();
+        } else {
+            const int rows = m_meetings->recordCount();
+            events.reserve(rows);
+            for (int row = 0; row < rows; ++row) {
+                if (!isPendingRow(row))
+                    events.append(m_reader->event(row));
+            }
+        }
+    } else {
+        m_reader.reset();
+    }
+    replaceAll(events);
+}
+
+void MeetingStorage::followRow(int row)
+{
+    if (m_writing || !m_reader || isPendingRow(row))
+        return;
+    const SchedulerEvent stored = m_reader->event(row);
+    if (stored.id > 0)
+        followStored(stored);
+}
+
+void MeetingStorage::loadResources()
+{
+    QList<SchedulerResource> resources;
+    if (m_resources && m_resources->isOpen()) {
+        const int id = m_resources->fieldIndex(QStringLiteral("RESOURCE_ID"));
+        const int name = m_resources->fieldIndex(QStringLiteral("RESOURCE_NAME"));
+        const int color = m_resources->fieldIndex(QStringLiteral("RESOURCE_COLOR"));
+        const int glyph = m_resources->fieldIndex(QStringLiteral("RESOURCE_IMAGE_INDEX"));
+        for (int row = 0, rows = m_resources->recordCount(); row < rows; ++row) {
+            const QVariant key = m_resources->value(row, id);
+            if (key.isNull())
+                continue; // a row being inserted
+            const QVariant glyphIndex = m_resources->value(row, glyph);
+            resources.append({key.toInt(), m_resources->value(row, name).toString(), colorOf(m_resources->value(row, color)),
+                              glyphIndex.isNull() ? -1 : glyphIndex.toInt()});
+        }
+    }
+    setResourceList(resources);
+}
+
+qint64 MeetingStorage::focusedId() const
+{
+    if (!m_meetings || m_meetings->currentRow() < 0)
+        return 0;
+    return m_meetings->value(QStringLiteral("ID")).toLongLong();
+}
+
+bool MeetingStorage::makeFocused(qint64 id)
+{
+    const int row = rowOf(id);
+    return row >= 0 && m_meetings->setCurrentRow(row);
+}
+
+bool MeetingStorage::storeWrite(RowWrite &write)
+{
+    data::Dataset &meetings = *m_meetings;
+    QString error;
+    switch (write.kind) {
+    case RowWrite::Kind::Insert:
+        if (!meetings.append() || !meetingevent::writeChanges(meetings, nullptr, write.event, &error) || !meetings.post())
+            return refuse(error.isEmpty() ? meetings.lastError() : error);
+        write.event = m_reader->event(meetings.currentRow());
+        return true;
+    case RowWrite::Kind::Update: {
+        const int row = rowOf(write.event.id);
+        if (row < 0 || !meetings.setCurrentRow(row))
+            return refuse(row < 0 ? tr("The event does not exist.") : meetings.lastError());
+        if (!meetings.edit() || !meetingevent::writeChanges(meetings, &write.before, write.event, &error) || !meetings.post())
+            return refuse(error.isEmpty() ? meetings.lastError() : error);
+        write.event = m_reader->event(row);
+        return true;
+    }
+    case RowWrite::Kind::Remove: {
+        const int row = rowOf(write.event.id);
+        // A row that somebody else deleted already is gone, as the user wanted.
+        if (row >= 0 && !meetings.deleteRows({row}))
+            return refuse(meetings.lastError());
+        return true;
+    }
+    }
+    return false;
+}
+
+bool MeetingStorage::storeWrites(QList<RowWrite> &writes)
+{
+    if (!m_meetings || !m_meetings->isOpen() || !m_reader)
+        return refuse(tr("The meetings are not loaded."));
+    data::Dataset &meetings = *m_meetings;
+    // Store what is being typed into the current meeting first, through its checks.
+    if (!meetings.post())
+        return refuse(meetings.lastError());
+    const qint64 focused = focusedId();
+    m_writing = true;
+    bool stored = false;
+    {
+        data::Transaction transaction(m_connection);
+        stored = transaction.isActive();
+        if (!stored)
+            refuse(m_connection.lastError());
+        for (RowWrite &write : writes) {
+            if (!stored)
+                break;
+            stored = storeWrite(write);
+        }
+        if (stored && !transaction.commit())
+            stored = refuse(m_connection.lastError());
+        if (!stored)
+            meetings.cancel();
+    }
+    m_writing = false;
+    if (!stored) {
+        // The rows in memory may hold what was rolled back: read them again.
+        const QString reason = lastError();
+        meetings.reopen();
+        refuse(reason);
+    }
+    const int focusedRow = rowOf(focused);
+    if (focusedRow >= 0)
+        meetings.setCurrentRow(focusedRow);
+    return stored;
+}
+
+} // namespace quorv::db
