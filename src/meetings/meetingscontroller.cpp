@@ -23,6 +23,19 @@ namespace {
 constexpr int warningImage = 93;
 constexpr qint64 meetingTimeSpanSecs = 30 * 60;
 
+// The time under the pointer in the user's formats: the short date, then the long time without
+// its zone, which a calendar of wall-clock times does not have; no time at midnight.
+QString timeBlockText(const QDateTime &when)
+{
+    const QLocale locale;
+    QString text = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() != QTime(0, 0)) {
+        const QString format = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+        text += QLatin1Char(' ') + locale.toString(when.time(), format);
+    }
+    return text;
+}
+
 bool isPending(const data::Dataset *query)
 {
     return query->state() == data::Dataset::State::Edit || query->state() == data::Dataset::State::Insert;
@@ -200,13 +213,11 @@ void MeetingsController::schedMouseMove(const QPoint &position)
         schedMouseLeave();
         return;
     }
-    const QLocale locale;
-    QString when = locale.toString(hit.cellStart.date(), QLocale::ShortFormat);
-    if (hit.cellStart.time() != QTime(0, 0))
-        when += QLatin1Char(' ') + locale.toString(hit.cellStart.time(), QLocale::LongFormat);
+
     if (!m_hint)
         m_hint = new scheduler::TimeHint;
-    m_hint->showAt(day->mapToGlobal(position) + QPoint(0, 25), m_context.text(QStringLiteral("textCurrentTimeBlock")), when);
+    m_hint->showAt(day->mapToGlobal(position) + QPoint(0, 25), m_context.text(QStringLiteral("textCurrentTimeBlock")),
+                   timeBlockText(hit.cellStart));
 }
 
 void MeetingsController::schedMouseLeave()

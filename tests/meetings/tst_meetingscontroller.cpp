@@ -11,8 +11,10 @@
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/schedulercontrol.h"
 #include "platform/scheduler/timeformat.h"
+#include "platform/scheduler/timehint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void workTime();
     void gotoEventByID();
     void agendaKeepsItsShortTimeFormat();
+    void timeHintFollowsThePointer();
     void meetingsWithoutARoomAreShown();
 
 private:
@@ -202,8 +205,8 @@ void TestMeetingsController::clickOnFreeTimeKeepsTheDetails()
     clickOn(m_review);
     QCOMPARE(m_queries->dsetParticipants->recordCount(), 1);
     QSignalSpy reopened(m_queries->dsetParticipants, &data::Dataset::afterOpen);
-    // 17:00 is free.
-    const QPoint free = m_sched->dayView()->layout().cellRect(0, 18).center().toPoint();
+    // Half-hour rows from midnight: row 34 is 17:00, free.
+    const QPoint free = m_sched->dayView()->layout().cellRect(0, 34).center().toPoint();
     QTest::mouseClick(m_sched->dayView(), Qt::LeftButton, {}, free);
     QCOMPARE(reopened.count(), 0);
     QCOMPARE(m_queries->dsetParticipants->parameter(0).toInt(), m_review);
@@ -377,6 +380,30 @@ void TestMeetingsController::meetingsWithoutARoomAreShown()
     QVERIFY(!pointOn(roomless).isNull());
     clickOn(roomless);
     QCOMPARE(m_queries->dsetParticipants->parameter(0).toInt(), roomless);
+}
+
+void TestMeetingsController::timeHintFollowsThePointer()
+{
+    scheduler::DayView *day = m_sched->dayView();
+    // Half-hour rows from midnight: row 34 is 17:00.
+    const QPoint free = day->layout().cellRect(0, 34).center().toPoint();
+    QTest::mouseMove(day, free);
+    auto *hint = m_window->findChild<scheduler::TimeHint *>();
+    if (!hint) {
+        const auto topLevels = QApplication::topLevelWidgets();
+        for (QWidget *widget : topLevels)
+            if (auto *found = qobject_cast<scheduler::TimeHint *>(widget))
+                hint = found;
+    }
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->caption(), QStringLiteral("textCurrentTimeBlock"));
+    const QString expected = QLocale().toString(Monday, QLocale::ShortFormat);
+    QVERIFY2(hint->text().startsWith(expected) && hint->text().contains(QLatin1String("17")), qPrintable(hint->text()));
+    QVERIFY(!hint->text().contains(QLatin1String("UTC")) && !hint->text().contains(QLatin1String("CET")));
+    QCOMPARE(hint->pos(), day->mapToGlobal(free) + QPoint(0, 25));
+    m_controller->schedMouseLeave();
+    QVERIFY(!hint->isVisible());
 }
 
 QTEST_MAIN(TestMeetingsController)
