@@ -10,6 +10,7 @@
 #include "i18n/messagecatalogue.h"
 #include "i18n/windowslanguage.h"
 #include "mainlayout.h"
+#include "paintlog.h"
 #include "meetings/holidaylists.h"
 #include "meetings/meetingscontroller.h"
 #include "meetings/meetingtexts.h"
@@ -133,6 +134,7 @@ void Tmain::buildCalendar()
     sched->dayView()->setGroupByResource(true);
     sched->dayView()->setGlyphProvider([this](int index) { return m_smImages ? m_smImages->icon(index) : QIcon(); });
     m_editing = new scheduler::SchedulerEditing(sched, this);
+    new FirstPaintLog(sched->dayView(), [this] { return m_queries->DsetMeetings->isOpen(); }, QStringLiteral("calendar"));
 
     scheduler::ControlBox *box = m_elements.controlBox;
     m_texts = new meetings::MeetingTexts(m_evStorage, m_queries->DsetMeetings, m_elements.MOMEditor, m_elements.cxDBMemo1,
