@@ -108,6 +108,20 @@ bool MeetingsController::storePendingWork()
     return true;
 }
 
+bool MeetingsController::canStartDetailRow()
+{
+    if (m_context.evStorage->contains(detailMeetingId()))
+        return true;
+    warnNoEvent();
+    return false;
+}
+
+void MeetingsController::warnNoEvent()
+{
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")), m_context.text(QStringLiteral("textEventNotSelected")),
+                            warningImage);
+}
+
 bool MeetingsController::reopenDetails(const QVariant &meetingId)
 {
     db::MeetingQueries &queries = *m_context.queries;
@@ -158,8 +172,7 @@ void MeetingsController::acDeleteMeetingExecute()
 {
     const QList<scheduler::Occurrence> selected = m_context.sched->selectedEvents();
     if (selected.isEmpty()) {
-        m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")), m_context.text(QStringLiteral("textEventNotSelected")),
-                                warningImage);
+        warnNoEvent();
         return;
     }
     if (!m_context.confirm(QStringLiteral("Подтверждение"), QStringLiteral("Удалить встречу?")) || !storePendingWork())

@@ -65,6 +65,10 @@ public:
     qint64 detailMeetingId() const;
     // Stores everything pending; false (with an alert) when something could not be stored.
     bool storePendingWork();
+    // Whether a participant or assignment row may be started: only while the details belong to a
+    // meeting that exists (not after start-up on an empty database, not after its deletion);
+    // otherwise the "Select an event" warning, and false.
+    bool canStartDetailRow();
 
     static bool schedIsWorkTime(const QDateTime &time);
     bool schedBeforeDragEvent(const scheduler::Occurrence &occurrence) const;
@@ -88,6 +92,7 @@ private:
     bool reopenDetails(const QVariant &meetingId);
     bool postDetails();
     void alertError(const QString &message);
+    void warnNoEvent();
 
     MeetingsContext m_context;
     QPointer<scheduler::TimeHint> m_hint;

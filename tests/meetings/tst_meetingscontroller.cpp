@@ -50,6 +50,7 @@ private Q_SLOTS:
     void minutesGoToTheMeetingTheyWereTypedFor();
     void deletingAMeetingRereadsTheDetails();
     void deleteAsksFirstAndNeedsASelection();
+    void detailRowsNeedAnExistingMeeting();
     void dragRules();
     void workTime_data();
     void workTime();
@@ -302,6 +303,18 @@ void TestMeetingsController::deleteAsksFirstAndNeedsASelection()
     QCOMPARE(m_questions.size(), 2);
     QCOMPARE(m_alerts->shownAlerts().size(), 1);
     QCOMPARE(m_fixture.count(QStringLiteral("MEETING")), 1);
+}
+
+void TestMeetingsController::detailRowsNeedAnExistingMeeting()
+{
+    // After start-up the details name meeting 1, which exists here.
+    QVERIFY(m_controller->canStartDetailRow());
+    clickOn(m_planning);
+    QVERIFY(m_controller->canStartDetailRow());
+    QVERIFY(m_storage->deleteEvent(m_planning));
+    QVERIFY(!m_controller->canStartDetailRow());
+    QCOMPARE(m_alerts->shownAlerts().size(), 1);
+    QVERIFY(m_queries->dsetParticipants->state() == data::Dataset::State::Browse);
 }
 
 void TestMeetingsController::dragRules()
