@@ -1,7 +1,17 @@
 #include "support/testdatabase.h"
 
+#include "content/documentarea.h"
 #include "db/meetingqueries.h"
+#include "db/meetingstorage.h"
+#include "db/schemaversion.h"
+#include "meetings/meetingscontroller.h"
+#include "platform/alerts/alertmanager.h"
+#include "platform/scheduler/dayview.h"
+#include "platform/scheduler/schedulercontrol.h"
 #include "tmain.h"
+
+#include <QDir>
+#include <QTextEdit>
 
 #include <QFile>
 #include <QMessageBox>
@@ -10,6 +20,37 @@
 #include <QTimer>
 
 using namespace quorv;
+
+namespace {
+
+// A database with one meeting today at 10:00 in the Blue room, with one participant.
+struct MeetingToday
+{
+    test::TestDatabase database;
+    QTemporaryDir home;
+    int room = 0;
+    int meeting = 0;
+
+    bool setUp()
+    {
+        data::Connection connection;
+        QString error;
+        if (!database.isValid() ||
+            !db::openMeetingDatabase(connection, database.target(), data::Connection::OpenMode::CreateIfMissing, &error))
+            return false;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        room = connection.scalar(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME, RESOURCE_COLOR) VALUES ('Blue room', 16711680) "
+                                                "RETURNING RESOURCE_ID")).toInt();
+        meeting = connection.scalar(QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT, START, FINISH, RESOURCE_ID) VALUES "
+                                                   "('Budget: 2027', ?, ?, ?) RETURNING ID"),
+                                    QVariantList{QString(today + QStringLiteral(" 10:00:00")), QString(today + QStringLiteral(" 11:00:00")), room}).toInt();
+        return meeting > 0 && connection.exec(QStringLiteral("INSERT INTO PARTICIPANT (FIO, MEETING_ID) VALUES ('Anna', ?)"), {meeting});
+    }
+
+    app::TmainOptions options() { return {database.location(), home.filePath("settings.conf"), home.path(), 1033}; }
+};
+
+} // namespace
 
 // Showing the main window connects to the database and opens every query.
 class MainWindowTest : public QObject
@@ -52,6 +93,94 @@ private Q_SLOTS:
         closer.start(20);
         window.show();
         QVERIFY2(window.startupError().contains(QStringLiteral("not an SQLite database")), qPrintable(window.startupError()));
+    }
+
+    void meetingsAreOnTheCalendarAndKeptAcrossARestart()
+    {
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        {
+            app::Tmain window(data.options());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            scheduler::SchedulerControl *sched = window.elements().sched;
+            QCOMPARE(sched->storage(), window.evStorage());
+            QCOMPARE(window.evStorage()->resources().size(), 1);
+            QCOMPARE(window.evStorage()->resources().first().color, QColor(Qt::blue));
+            const auto shown = sched->visibleEvents();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().caption(), QStringLiteral("Budget: 2027"));
+            sched->setActiveView(scheduler::SchedulerControl::View::Agenda);
+            sched->setDaysShown(3);
+            window.close();
+        }
+        app::Tmain again(data.options());
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.elements().sched->activeView(), scheduler::SchedulerControl::View::Agenda);
+        QCOMPARE(again.elements().sched->daysShown(), 3);
+    }
+
+    void closingStoresTheMinutesBeingTyped()
+    {
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        {
+            app::Tmain window(data.options());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            scheduler::SchedulerControl *sched = window.elements().sched;
+            QVERIFY(sched->selectEvent(sched->visibleEvents().first()));
+            scheduler::DayView *day = sched->dayView();
+            QTest::mouseClick(day, Qt::LeftButton, {}, day->layout().pieces().first().rect.center().toPoint());
+            QCOMPARE(window.meetingsController()->detailMeetingId(), qint64(data.meeting));
+            QTextEdit *minutes = window.elements().MOMEditor;
+            minutes->setFocus();
+            QTest::keyClicks(minutes, QStringLiteral("Budget approved"));
+            window.close();
+        }
+        data::Connection connection;
+        QVERIFY(connection.open(data.database.target()));
+        const QString stored = connection.scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {data.meeting}).toString();
+        QVERIFY2(stored.contains(QLatin1String("Budget approved")), qPrintable(stored));
+    }
+
+    void aFailedWriteOfTheDetailsIsAnAlert()
+    {
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        app::Tmain window(data.options());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        data::Dataset *participants = window.queries()->dsetParticipants;
+        QVERIFY(participants->append());
+        QVERIFY(participants->setValue(QStringLiteral("FIO"), QStringLiteral("Nobody")));
+        QVERIFY(participants->setValue(QStringLiteral("MEETING_ID"), 4242));
+        QVERIFY(!participants->post());
+        const auto alerts = window.dxAlert()->shownAlerts();
+        QCOMPARE(alerts.size(), 1);
+        // The row stays as typed, to be mended or cancelled.
+        QCOMPARE(participants->state(), data::Dataset::State::Insert);
+        QCOMPARE(participants->value(QStringLiteral("FIO")).toString(), QStringLiteral("Nobody"));
+    }
+
+    void deletingAMeetingTrashesItsFolder()
+    {
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        qputenv("XDG_DATA_HOME", data.home.filePath(QStringLiteral("data")).toUtf8());
+        QDir().mkpath(data.home.filePath(QStringLiteral("data")));
+        const QString folder = content::meetingFolderPath(data.home.path(), QStringLiteral("Budget: 2027"), data.meeting);
+        QVERIFY(QDir().mkpath(folder));
+        app::Tmain window(data.options());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.evStorage()->deleteEvent(data.meeting));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(data.home.filePath(QStringLiteral("data/Trash/files/Budget 2027-[%1]").arg(data.meeting))));
+        data::Connection connection;
+        QVERIFY(connection.open(data.database.target()));
+        QCOMPARE(connection.scalar(QStringLiteral("SELECT count(*) FROM PARTICIPANT")).toInt(), 0);
     }
 };
 
