@@ -1,6 +1,7 @@
 #include "stringsstore.h"
 
 #include "calendarstrings.h"
+#include "datastrings.h"
 
 namespace quorv::strings {
 
@@ -11,6 +12,7 @@ StringsStore &StringsStore::instance()
     static StringsStore *store = [] {
         auto *created = new StringsStore;
         registerCalendarStrings(*created);
+        registerDataStrings(*created);
         return created;
     }();
     return *store;
