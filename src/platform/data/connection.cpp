@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -21,22 +25,16 @@ QString nextConnectionName()
     return QStringLiteral("quorv-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// A file that is not empty and does not begin with SQLite's header is someone else's.
-bool hasSqliteHeader(const QString &path, QString *why)
+// Why the file cannot be opened as a database, or nothing: a file that is not empty and does not
+// begin with SQLite's header is someone else's.
+QString headerProblem(const QString &path, const QString &shown)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = file.errorString();
-        return false;
-    }
-    if (file.size() == 0)
-        return true;
-    const QByteArray header = file.read(16);
-    if (header != QByteArray("SQLite format 3\0", 16)) {
-        *why = QStringLiteral("it is not an SQLite database");
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return strings::text(QStringLiteral("dataFileUnreadable")).arg(shown, file.errorString());
+    if (file.size() > 0 && file.read(16) != QByteArray("SQLite format 3\0", 16))
+        return strings::text(QStringLiteral("dataNotSqliteFile")).arg(shown);
+    return {};
 }
 
 void bind(QSqlQuery &query, const QVariantList &parameters)
@@ -91,50 +89,49 @@ bool Connection::openSqlite(OpenMode mode)
     const bool exists = info.exists();
     if (!exists) {
         if (mode == OpenMode::ExistingOnly)
-            return fail(QStringLiteral("The database file \"%1\" does not exist.").arg(shown));
+            return fail(strings::text(QStringLiteral("dataFileMissing")).arg(shown));
         if (!QDir().mkpath(info.absolutePath()))
-            return fail(QStringLiteral("Cannot create the folder \"%1\" for the database.")
+            return fail(strings::text(QStringLiteral("dataFolderNotCreated"))
                             .arg(QDir::toNativeSeparators(info.absolutePath())));
     } else {
         if (info.isDir())
-            return fail(QStringLiteral("\"%1\" is a folder, not a database file.").arg(shown));
-        QString why;
-        if (!hasSqliteHeader(path, &why))
-            return fail(QStringLiteral("Cannot open the database \"%1\": %2.").arg(shown, why));
+            return fail(strings::text(QStringLiteral("dataPathIsFolder")).arg(shown));
+        if (const QString problem = headerProblem(path, shown); !problem.isEmpty())
+            return fail(problem);
         if (!info.isWritable())
-            return fail(QStringLiteral("The database file \"%1\" is read-only; Quorv needs to write to it.").arg(shown));
+            return fail(strings::text(QStringLiteral("dataFileReadOnly")).arg(shown));
     }
     // The write-ahead log lives beside the file, so the folder must be writable too.
     if (!QFileInfo(info.absolutePath()).isWritable())
-        return fail(QStringLiteral("The folder of the database file \"%1\" is not writable.").arg(shown));
+        return fail(strings::text(QStringLiteral("dataFolderReadOnly")).arg(shown));
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout));
     if (!m_db.open())
-        return fail(QStringLiteral("Cannot open the database \"%1\": %2").arg(shown, describe(m_db.lastError())));
+        return fail(strings::text(QStringLiteral("dataCannotOpenFile")).arg(shown, describe(m_db.lastError())));
 
     // Reading the schema is the first touch of the file: a damaged or locked file fails here, unchanged.
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return fail(QStringLiteral("Cannot open the database \"%1\": %2").arg(shown, describe(probe.lastError())));
+        return fail(strings::text(QStringLiteral("dataCannotOpenFile")).arg(shown, describe(probe.lastError())));
     probe.finish();
     QSqlQuery journal(m_db);
     if (!journal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !journal.next()
         || journal.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return fail(QStringLiteral("Cannot open the database \"%1\": %2")
-                        .arg(shown, journal.lastError().isValid() ? describe(journal.lastError())
-                                                                   : QStringLiteral("the file cannot be switched to WAL mode")));
+        return fail(journal.lastError().isValid()
+                        ? strings::text(QStringLiteral("dataCannotOpenFile")).arg(shown, describe(journal.lastError()))
+                        : strings::text(QStringLiteral("dataNoWalMode")).arg(shown));
     journal.finish();
     if (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) || !exec(QStringLiteral("PRAGMA synchronous=FULL")))
-        return fail(QStringLiteral("Cannot open the database \"%1\": %2").arg(shown, m_lastError));
+        return fail(strings::text(QStringLiteral("dataCannotOpenFile")).arg(shown, m_lastError));
     return true;
 }
 
 bool Connection::openPostgreSql()
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return fail(QStringLiteral("Cannot connect to %1: the PostgreSQL driver of Qt (QPSQL) is not installed.")
+        return fail(strings::text(QStringLiteral("dataNoPostgreSqlDriver"))
                         .arg(m_target.displayName()));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     if (!m_target.host.isEmpty())
@@ -152,10 +149,10 @@ bool Connection::openPostgreSql()
         options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=10");
     m_db.setConnectOptions(options);
     if (!m_db.open())
-        return fail(QStringLiteral("Cannot connect to the PostgreSQL database %1: %2")
+        return fail(strings::text(QStringLiteral("dataCannotConnect"))
                         .arg(m_target.displayName(), describe(m_db.lastError())));
     if (!exec(QStringLiteral("SET client_min_messages TO warning")))
-        return fail(QStringLiteral("Cannot use the PostgreSQL database %1: %2").arg(m_target.displayName(), m_lastError));
+        return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
     return true;
 }
 
@@ -232,6 +229,45 @@ bool Connection::execTransactionStatement(const QString &sql)
     return exec(sql);
 }
 
+void Connection::runAfterCommit(std::function<void()> action)
+{
+    if (m_transactionDepth == 0)
+        action();
+    else
+        m_pendingActions.push_back({m_transactionDepth, true, std::move(action)});
+}
+
+void Connection::runAfterRollback(std::function<void()> action)
+{
+    if (m_transactionDepth > 0)
+        m_pendingActions.push_back({m_transactionDepth, false, std::move(action)});
+}
+
+void Connection::levelEnded(bool committed)
+{
+    const int open = m_transactionDepth;
+    if (committed && open > 0) {
+        // A released savepoint's work now belongs to the transaction around it.
+        for (PendingAction &pending : m_pendingActions)
+            pending.depth = std::min(pending.depth, open);
+        return;
+    }
+    // The actions are taken out before any runs: an action may open a transaction of its own.
+    std::vector<std::function<void()>> due;
+    std::vector<PendingAction> kept;
+    for (PendingAction &pending : m_pendingActions) {
+        if (pending.depth <= open)
+            kept.push_back(std::move(pending));
+        else if (pending.onCommit == committed)
+            due.push_back(std::move(pending.action));
+    }
+    m_pendingActions = std::move(kept);
+    if (!committed)
+        std::reverse(due.begin(), due.end());
+    for (const auto &action : due)
+        action();
+}
+
 bool Connection::beginTransaction()
 {
     const bool ok = m_transactionDepth == 0
@@ -245,26 +281,36 @@ bool Connection::beginTransaction()
 bool Connection::commitTransaction()
 {
     if (m_transactionDepth == 0)
-        return fail(QStringLiteral("No transaction is open."));
+        return fail(strings::text(QStringLiteral("dataNoTransaction")));
     --m_transactionDepth;
-    if (m_transactionDepth > 0)
-        return execTransactionStatement(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth));
-    if (execTransactionStatement(QStringLiteral("COMMIT")))
+    if (m_transactionDepth > 0) {
+        const bool ok = execTransactionStatement(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth));
+        levelEnded(true);
+        return ok;
+    }
+    if (execTransactionStatement(QStringLiteral("COMMIT"))) {
+        levelEnded(true);
         return true;
+    }
     const QString error = m_lastError;
-    execTransactionStatement(QStringLiteral("ROLLBACK"));
+    // SQLite keeps a transaction whose commit failed open; PostgreSQL has ended it already.
+    if (m_target.engine == Engine::Sqlite)
+        execTransactionStatement(QStringLiteral("ROLLBACK"));
+    levelEnded(false);
     return fail(error);
 }
 
 bool Connection::rollbackTransaction()
 {
     if (m_transactionDepth == 0)
-        return fail(QStringLiteral("No transaction is open."));
+        return fail(strings::text(QStringLiteral("dataNoTransaction")));
     --m_transactionDepth;
-    if (m_transactionDepth > 0)
-        return execTransactionStatement(QStringLiteral("ROLLBACK TO SAVEPOINT quorv_%1").arg(m_transactionDepth))
-               && execTransactionStatement(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth));
-    return execTransactionStatement(QStringLiteral("ROLLBACK"));
+    const bool ok = m_transactionDepth > 0
+                        ? execTransactionStatement(QStringLiteral("ROLLBACK TO SAVEPOINT quorv_%1").arg(m_transactionDepth))
+                              && execTransactionStatement(QStringLiteral("RELEASE SAVEPOINT quorv_%1").arg(m_transactionDepth))
+                        : execTransactionStatement(QStringLiteral("ROLLBACK"));
+    levelEnded(false);
+    return ok;
 }
 
 bool Connection::isForeignKeyViolation(const QSqlError &error)

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <vector>
+
 struct sqlite3;
 
 namespace quorv::data {
@@ -51,6 +54,18 @@ public:
     bool rollbackTransaction();
     int transactionDepth() const { return m_transactionDepth; }
 
+    // Work that must follow the data rather than the statements, such as telling others of a
+    // change. With no transaction open the action runs at once; otherwise it runs after the
+    // outermost transaction commits, actions in the order they were registered. A rollback of the
+    // transaction, or of the savepoint that was innermost when the action was registered, drops it,
+    // so nobody hears of a change that the database does not keep.
+    void runAfterCommit(std::function<void()> action);
+    // The counterpart, for undoing what memory already shows: runs the action when the transaction
+    // or savepoint that is innermost now rolls back (or the outermost commit fails), the latest
+    // registered first; dropped when the outermost transaction commits. With no transaction open
+    // nothing can be undone and the action is dropped.
+    void runAfterRollback(std::function<void()> action);
+
     // "FOREIGN KEY constraint failed", "violates foreign key constraint …": the row names a missing row.
     static bool isForeignKeyViolation(const QSqlError &error);
 
@@ -59,6 +74,16 @@ private:
     bool openPostgreSql();
     bool fail(const QString &message);
     bool execTransactionStatement(const QString &sql);
+    // Settles the registered actions once a level has ended and m_transactionDepth counts the
+    // levels still open.
+    void levelEnded(bool committed);
+
+    struct PendingAction
+    {
+        int depth; // the innermost level open at registration
+        bool onCommit;
+        std::function<void()> action;
+    };
 
     ConnectionTarget m_target;
     QSqlDatabase m_db;
@@ -66,6 +91,7 @@ private:
     QString m_lastError;
     int m_busyTimeout = 5000;
     int m_transactionDepth = 0;
+    std::vector<PendingAction> m_pendingActions;
 };
 
 // Commits on commit(), rolls back when it goes out of scope without one.

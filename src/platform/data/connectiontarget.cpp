@@ -1,5 +1,7 @@
 #include "connectiontarget.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QDir>
 #include <QUrl>
 #include <QStringList>
@@ -34,16 +36,16 @@ std::optional<ConnectionTarget> ConnectionTarget::parse(const QString &text, QSt
     };
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return fail(QStringLiteral("No database was given."));
+        return fail(strings::text(QStringLiteral("dataNoTarget")));
     if (!isServerUrl(trimmed)) {
         if (trimmed.contains(QLatin1String("://")))
-            return fail(QStringLiteral("\"%1\" is neither a file path nor a postgresql:// URL.").arg(trimmed));
+            return fail(strings::text(QStringLiteral("dataTargetNotUnderstood")).arg(trimmed));
         return sqliteFile(trimmed);
     }
 
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid())
-        return fail(QStringLiteral("The database URL is not valid: %1").arg(url.errorString()));
+        return fail(strings::text(QStringLiteral("dataBadUrl")).arg(url.errorString()));
     ConnectionTarget target;
     target.engine = Engine::PostgreSql;
     target.host = url.host(QUrl::FullyDecoded);
@@ -69,7 +71,7 @@ std::optional<ConnectionTarget> ConnectionTarget::parse(const QString &text, QSt
     }
     target.options = options.join(QLatin1Char(';'));
     if (target.databaseName.isEmpty())
-        return fail(QStringLiteral("The database URL \"%1\" names no database (postgresql://host/dbname).")
+        return fail(strings::text(QStringLiteral("dataUrlWithoutDatabase"))
                         .arg(target.displayName()));
     return target;
 }

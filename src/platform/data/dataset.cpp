@@ -4,12 +4,14 @@
 #include "packedrow.h"
 #include "resultloader.h"
 #include "tablewriter.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QSqlDriver>
 #include <QSqlIndex>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace quorv::data {
 
@@ -19,20 +21,24 @@ Dataset::Dataset(Connection &connection, QObject *parent) : QObject(parent), m_c
 
 Dataset::~Dataset() = default;
 
-void Dataset::setSql(const QString &sql)
+bool Dataset::setSql(const QString &sql)
 {
-    close();
+    if (!close())
+        return false;
     m_sql = sql;
     m_text = SqlText::prepare(sql);
     m_parameters = QVariantList(m_text.parameterNames.size());
     m_keyKnown = false;
     m_keyName.clear();
+    return true;
 }
 
-void Dataset::setFieldDefs(const FieldDefs &fields)
+bool Dataset::setFieldDefs(const FieldDefs &fields)
 {
-    close();
+    if (!close())
+        return false;
     m_declared = fields;
+    return true;
 }
 
 QString Dataset::keyField() const
@@ -67,7 +73,8 @@ bool Dataset::open()
         return true;
     m_lastError.clear();
     if (!m_connection.isOpen())
-        return fail(QStringLiteral("The query cannot be opened: the database is not connected."));
+        return fail(strings::text(QStringLiteral("dataNotConnected")));
+    ++m_generation;
     Q_EMIT rowsAboutToBeReset();
     const bool ok = loadRows();
     if (!ok) {
@@ -89,21 +96,19 @@ bool Dataset::loadRows()
     LoadedResult result;
     QString error;
     if (!loadResult(m_connection, m_text.sql, m_parameters, result, &error)) {
-        m_lastError = QStringLiteral("The query failed: %1\n%2").arg(error, m_sql.simplified());
+        m_lastError = strings::text(QStringLiteral("dataQueryFailed")).arg(error, m_sql.simplified());
         return false;
     }
     m_fields = result.fields;
     if (!m_declared.isEmpty()) {
         if (m_declared.size() != m_fields.size()) {
-            m_lastError = QStringLiteral("The query returned %1 columns where %2 are declared: %3")
-                              .arg(m_fields.size())
-                              .arg(m_declared.size())
-                              .arg(m_sql.simplified());
+            m_lastError = strings::text(QStringLiteral("dataColumnCount")).arg(
+                QString::number(m_fields.size()), QString::number(m_declared.size()), m_sql.simplified());
             return false;
         }
         for (int i = 0; i < m_declared.size(); ++i) {
             if (m_declared.at(i).name.compare(m_fields.at(i).name, Qt::CaseInsensitive) != 0) {
-                m_lastError = QStringLiteral("The query returned the column %1 where %2 is declared: %3")
+                m_lastError = strings::text(QStringLiteral("dataColumnName"))
                                   .arg(m_fields.at(i).name, m_declared.at(i).name, m_sql.simplified());
                 return false;
             }
@@ -134,27 +139,34 @@ bool Dataset::loadRows()
             field.readOnly = true;
     else
         m_writer = std::make_unique<TableWriter>(m_connection, m_table, m_fields, m_keyField);
+    m_keyIndex.setKeyField(m_keyField);
     return true;
 }
 
-void Dataset::close()
+bool Dataset::close()
 {
     if (!isOpen())
-        return;
+        return true;
+    // A post that a handler cancelled has discarded the row; any other failure keeps it pending.
+    if ((m_state == State::Edit || m_state == State::Insert) && !post() && m_state != State::Browse)
+        return false;
+    ++m_generation;
     Q_EMIT rowsAboutToBeReset();
     m_state = State::Inactive;
     m_rows.clear();
+    m_keyIndex.invalidate();
     m_buffer.clear();
+    m_conflict = false;
     m_writer.reset();
     m_current = -1;
     Q_EMIT rowsReset();
     Q_EMIT afterClose();
+    return true;
 }
 
 bool Dataset::reopen()
 {
-    close();
-    return open();
+    return close() && open();
 }
 
 QVariant Dataset::storedValue(int row, int field) const
@@ -228,6 +240,10 @@ bool Dataset::locate(const QString &fieldName, const QVariant &sought)
     const int field = fieldIndex(fieldName);
     if (field < 0 || !isOpen())
         return false;
+    if (field == m_keyField) {
+        const int row = rowOfKey(sought);
+        return row >= 0 && setCurrentRow(row);
+    }
     QVariant wanted = sought;
     if (!normaliseFieldValue(m_fields.at(field), wanted, nullptr))
         return false;
@@ -253,9 +269,9 @@ void Dataset::startBuffer(bool fromCurrentRow)
 bool Dataset::append()
 {
     if (!isOpen())
-        return fail(QStringLiteral("The query is not open."));
+        return fail(strings::text(QStringLiteral("dataQueryNotOpen")));
     if (isReadOnly())
-        return fail(QStringLiteral("The query cannot be changed: %1").arg(m_sql.simplified()));
+        return fail(strings::text(QStringLiteral("dataQueryReadOnly")).arg(m_sql.simplified()));
     if (!checkBrowse())
         return false;
     const int row = int(m_rows.size());
@@ -275,12 +291,13 @@ bool Dataset::edit()
     if (m_state == State::Edit || m_state == State::Insert)
         return true;
     if (!isOpen())
-        return fail(QStringLiteral("The query is not open."));
+        return fail(strings::text(QStringLiteral("dataQueryNotOpen")));
     if (isReadOnly())
-        return fail(QStringLiteral("The query cannot be changed: %1").arg(m_sql.simplified()));
+        return fail(strings::text(QStringLiteral("dataQueryReadOnly")).arg(m_sql.simplified()));
     if (m_current < 0)
-        return fail(QStringLiteral("There is no row to edit."));
+        return fail(strings::text(QStringLiteral("dataNoRowToEdit")));
     m_state = State::Edit;
+    m_conflict = false;
     startBuffer(true);
     Q_EMIT afterEdit();
     return true;
@@ -290,20 +307,20 @@ bool Dataset::setValue(const QString &fieldName, const QVariant &newValue)
 {
     const int field = fieldIndex(fieldName);
     if (field < 0)
-        return fail(QStringLiteral("The query has no field %1.").arg(fieldName));
+        return fail(strings::text(QStringLiteral("dataNoSuchField")).arg(fieldName));
     return setValue(field, newValue);
 }
 
 bool Dataset::setValue(int field, const QVariant &newValue)
 {
     if (field < 0 || field >= m_fields.size())
-        return fail(QStringLiteral("The query has no field number %1.").arg(field));
+        return fail(strings::text(QStringLiteral("dataNoFieldNumber")).arg(field));
     if (m_fields.at(field).readOnly)
-        return fail(QStringLiteral("The field %1 cannot be changed.").arg(m_fields.at(field).name));
+        return fail(strings::text(QStringLiteral("dataFieldReadOnly")).arg(m_fields.at(field).name));
     if (m_state == State::Browse && !edit())
         return false;
     if (m_state != State::Edit && m_state != State::Insert)
-        return fail(QStringLiteral("The query is not open."));
+        return fail(strings::text(QStringLiteral("dataQueryNotOpen")));
     QVariant normalised = newValue;
     QString error;
     if (!normaliseFieldValue(m_fields.at(field), normalised, &error))
@@ -320,7 +337,11 @@ bool Dataset::setValue(int field, const QVariant &newValue)
 
 QString Dataset::rowDescription(int row) const
 {
-    const QVariant key = m_keyField >= 0 ? storedValue(row, m_keyField) : QVariant();
+    return keyDescription(keyValue(row));
+}
+
+QString Dataset::keyDescription(const QVariant &key) const
+{
     return QStringLiteral("%1 %2=%3").arg(m_table, keyField(), key.toString());
 }
 
@@ -329,9 +350,7 @@ void Dataset::discardInsertedRow()
     const int row = m_current;
     m_state = State::Browse;
     m_buffer.clear();
-    Q_EMIT rowAboutToBeRemoved(row);
-    m_rows.removeAt(row);
-    Q_EMIT rowRemoved(row);
+    removeRowAt(row);
     moveTo(m_rows.isEmpty() ? -1 : std::min(row, int(m_rows.size()) - 1));
 }
 
@@ -344,6 +363,9 @@ void Dataset::cancel()
         m_state = State::Browse;
         m_buffer.clear();
         Q_EMIT rowValuesChanged(m_current);
+        // What the conflict was with is read now, so that the user can edit that and post again.
+        if (std::exchange(m_conflict, false))
+            refreshRow(m_current);
         Q_EMIT afterCancel();
     }
 }
@@ -363,137 +385,16 @@ bool Dataset::post()
         return false;
     if (!writePending())
         return fail(m_lastError);
+    const bool inserted = m_state == State::Insert;
     m_state = State::Browse;
+    m_conflict = false;
     m_rows[m_current] = packValues(m_buffer);
+    if (inserted)
+        m_keyIndex.keyed(m_rows, m_current);
     m_buffer.clear();
     Q_EMIT rowValuesChanged(m_current);
     Q_EMIT afterPost();
     return true;
-}
-
-bool Dataset::writePending()
-{
-    TableWriter &writer = *m_writer;
-    Transaction transaction(m_connection);
-    if (!transaction.isActive()) {
-        m_lastError = QStringLiteral("Cannot save the row of table %1: %2").arg(m_table, m_connection.lastError());
-        return false;
-    }
-    TableWriter::Outcome outcome;
-    if (m_state == State::Insert) {
-        QVariant key;
-        outcome = writer.insert(m_buffer, m_modified, &key);
-        if (outcome == TableWriter::Outcome::Done)
-            m_buffer[m_keyField] = key;
-    } else if (m_modified.count(true) == 0) {
-        outcome = TableWriter::Outcome::Done;
-    } else {
-        QVariantList original;
-        for (int i = 0; i < m_fields.size(); ++i)
-            original << unpackRaw(m_rows.at(m_current), i);
-        outcome = writer.update(original, m_buffer, m_modified);
-    }
-    switch (outcome) {
-    case TableWriter::Outcome::Done:
-        if (transaction.commit())
-            return true;
-        m_lastError = QStringLiteral("Cannot save the row of table %1: %2").arg(m_table, m_connection.lastError());
-        return false;
-    case TableWriter::Outcome::Changed:
-        m_lastError = QStringLiteral("The row %1 was changed by another user after it was read. "
-                                     "Your changes are kept and not saved; cancel them to see the stored row.")
-                          .arg(rowDescription(m_current));
-        return false;
-    case TableWriter::Outcome::Deleted:
-        m_lastError = QStringLiteral("The row %1 was deleted by another user after it was read. "
-                                     "Your changes are kept and not saved.")
-                          .arg(rowDescription(m_current));
-        return false;
-    case TableWriter::Outcome::Failed:
-        m_lastError = writer.lastErrorIsForeignKeyViolation()
-                          ? QStringLiteral("Cannot save the row of table %1: it refers to a row that does not exist (%2).")
-                                .arg(m_table, writer.lastError())
-                          : QStringLiteral("Cannot save the row of table %1: %2").arg(m_table, writer.lastError());
-        return false;
-    }
-    return false;
-}
-
-bool Dataset::deleteCurrent()
-{
-    if (m_current < 0)
-        return fail(QStringLiteral("There is no row to delete."));
-    return deleteRows({m_current});
-}
-
-bool Dataset::deleteRow(int row)
-{
-    PostGuard guard;
-    moveTo(row);
-    Q_EMIT beforeDelete(&guard);
-    if (guard.decision() != PostGuard::Decision::Proceed)
-        return false;
-    TableWriter &writer = *m_writer;
-    // A row that somebody else deleted already is gone, as the user wanted.
-    if (writer.remove(storedValue(row, m_keyField)) == TableWriter::Outcome::Failed) {
-        m_lastError = QStringLiteral("Cannot delete the row %1: %2").arg(rowDescription(row), writer.lastError());
-        return false;
-    }
-    Q_EMIT rowAboutToBeRemoved(row);
-    m_rows.removeAt(row);
-    Q_EMIT rowRemoved(row);
-    // The same index may now hold another record, so the change is announced in any case.
-    m_current = m_rows.isEmpty() ? -1 : std::min(row, int(m_rows.size()) - 1);
-    Q_EMIT currentRowChanged(m_current);
-    Q_EMIT afterDelete();
-    return true;
-}
-
-bool Dataset::deleteRows(QList<int> rows)
-{
-    if (!isOpen())
-        return fail(QStringLiteral("The query is not open."));
-    if (isReadOnly())
-        return fail(QStringLiteral("The query cannot be changed: %1").arg(m_sql.simplified()));
-    if (m_state == State::Insert) {
-        // Deleting the row being inserted only discards it.
-        const int pending = m_current;
-        discardInsertedRow();
-        rows.removeAll(pending);
-        for (int &row : rows)
-            if (row > pending)
-                --row;
-    } else if (m_state == State::Edit) {
-        cancel();
-    }
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    m_lastError.clear();
-    Transaction transaction(m_connection);
-    if (!transaction.isActive())
-        return fail(m_connection.lastError());
-    // Rows are kept in memory only after the transaction commits, so a failure leaves both sides as they were.
-    const QVector<QByteArray> before = m_rows;
-    const int current = m_current;
-    bool ok = true;
-    for (int row : rows) {
-        if (row < 0 || row >= m_rows.size())
-            continue;
-        if (!deleteRow(row)) {
-            ok = false;
-            break;
-        }
-    }
-    if (ok && transaction.commit())
-        return true;
-    const bool abandoned = !ok && m_lastError.isEmpty();
-    const QString error = m_lastError.isEmpty() ? m_connection.lastError() : m_lastError;
-    Q_EMIT rowsAboutToBeReset();
-    m_rows = before;
-    m_current = current;
-    Q_EMIT rowsReset();
-    Q_EMIT currentRowChanged(m_current);
-    return abandoned ? false : fail(error);
 }
 
 } // namespace quorv::data

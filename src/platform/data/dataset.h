@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field.h"
+#include "rowkeyindex.h"
 #include "sqltext.h"
 
 #include <QByteArray>
@@ -33,24 +34,38 @@ private:
 
 // The result of a query held on the client with a current row, as data-aware windows use it.
 // A plain "SELECT * FROM table …" is updatable through append/edit/post/cancel/delete; any other
-// query is read-only. Posting an edit checks that nobody changed or deleted the row since it was
-// read (optimistic locking): a conflict fails with a message and keeps the edit pending.
-// Failures return false, set lastError() and emit errorOccurred().
+// query is read-only. Posting an edit writes the columns it changed and checks that nobody changed
+// those columns or deleted the row since it was read (optimistic locking): a conflict fails with a
+// message and keeps the edit pending; cancelling it then reads the row again. A delete is announced
+// (afterDelete) once it is committed, and when a transaction rolls back, the rows it wrote or
+// deleted become again what the database holds. Changes made elsewhere are followed by key
+// (refreshKey). Failures return false, set lastError() and emit errorOccurred().
 class Dataset : public QObject
 {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
     Q_ENUM(State)
+    // What refreshKey() did.
+    enum class RefreshOutcome {
+        Unchanged, // the row is as held, or in neither the query nor the dataset
+        Replaced,  // its values changed
+        Added,     // it now belongs to the query and was appended
+        Removed,   // it no longer belongs to the query and was taken out
+        Deferred,  // it is being edited: what was typed and the values it was read with stay
+        Failed,    // it could not be read; see lastError()
+    };
+    Q_ENUM(RefreshOutcome)
 
     explicit Dataset(Connection &connection, QObject *parent = nullptr);
     ~Dataset() override;
 
-    void setSql(const QString &sql);
+    // Both close the query first; false, with nothing changed, when its pending row cannot be stored.
+    bool setSql(const QString &sql);
     QString sql() const { return m_sql; }
     // Declared fields: the result's columns must match them in order (names compared without
     // case, as PostgreSQL folds them); they give the field names and types on either engine.
-    void setFieldDefs(const FieldDefs &fields);
+    bool setFieldDefs(const FieldDefs &fields);
     void setReadOnly(bool readOnly) { m_forcedReadOnly = readOnly; }
     bool isReadOnly() const { return m_forcedReadOnly || m_table.isEmpty(); }
     QString tableName() const { return m_table; }
@@ -62,7 +77,10 @@ public:
     void setParameter(int position, const QVariant &value);
 
     bool open();
-    void close();
+    // A pending row is stored first, through beforePost: when a handler abandons it or the write
+    // fails, the query stays open with the row pending and close() returns false; a handler that
+    // cancels the row discards it and the query closes.
+    bool close();
     bool reopen();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -82,7 +100,14 @@ public:
     bool next();
     bool last();
     bool atEnd() const { return m_rows.isEmpty() || m_current >= m_rows.size() - 1; }
+    // On the key field this is a look-up by rowOfKey().
     bool locate(const QString &fieldName, const QVariant &sought);
+
+    // The row that holds a key, -1 for none: a hash look-up, rebuilt only after rows were inserted
+    // or removed in the middle.
+    int rowOfKey(const QVariant &key) const;
+    // The stored key of a row; invalid for a query without a key and for a row being inserted.
+    QVariant keyValue(int row) const;
 
     QVariant value(const QString &fieldName) const;
     QVariant value(int field) const;
@@ -100,6 +125,17 @@ public:
     // Deletes the given rows in one transaction, each with its before- and after-delete notifications.
     bool deleteRows(QList<int> rows);
 
+    // Reads the row with this key again through the query's own text and parameters, so that a
+    // change made elsewhere shows and the query's filter still holds: new values replace the held
+    // ones, a row that now belongs to the query is appended (after a row being inserted, which stays
+    // current), one that no longer does is taken out without delete notifications, the current row
+    // staying on its record. The row being edited is left alone (Deferred): its post then finds a
+    // conflicting change. Emits rowRefreshed() when something changed.
+    RefreshOutcome refreshKey(const QVariant &key);
+    // refreshKey() for the key of a stored row; false when the row cannot be read again or is
+    // being edited.
+    bool refreshRow(int row);
+
     QString lastError() const { return m_lastError; }
 
 Q_SIGNALS:
@@ -110,13 +146,17 @@ Q_SIGNALS:
     void afterPost();
     void afterEdit();
     void beforeDelete(quorv::data::PostGuard *guard);
+    // Once the delete is committed: after the caller's own transaction around it commits, and
+    // never for a delete that is rolled back.
     void afterDelete();
     void afterCancel();
     void fieldChanged(const QString &fieldName);
     void currentRowChanged(int row);
     void errorOccurred(const QString &message);
+    void rowRefreshed(const QVariant &key);
 
-    // Structure of the rows, for item models.
+    // Structure of the rows, for item models. Rows come in at the end, except a row whose delete
+    // was rolled back, which returns to its place.
     void rowsAboutToBeReset();
     void rowsReset();
     void rowAboutToBeAppended(int row);
@@ -126,6 +166,13 @@ Q_SIGNALS:
     void rowValuesChanged(int row);
 
 private:
+    struct DeletedRow
+    {
+        int row;
+        QVariant key;
+        QByteArray values;
+    };
+
     bool fail(const QString &message);
     bool loadRows();
     bool checkBrowse();
@@ -133,9 +180,19 @@ private:
     void startBuffer(bool fromCurrentRow);
     void discardInsertedRow();
     bool writePending();
-    bool deleteRow(int row);
+    bool deleteRow(int row, QList<DeletedRow> &deleted);
     QString rowDescription(int row) const;
+    QString keyDescription(const QVariant &key) const;
     QVariant storedValue(int row, int field) const;
+    // The key in the packed form the rows hold it in; empty for a value that cannot be a key.
+    QByteArray packedKey(const QVariant &key) const;
+
+    // Row structure with its signals; a current row after the place keeps its record.
+    void insertRowAt(int row, const QByteArray &values);
+    void removeRowAt(int row);
+    // After the current row was removed the same index names the next record, so this is announced.
+    void settleAfterRemovingCurrent(int row);
+    void restoreDeleted(const QList<DeletedRow> &deleted, quint64 generation);
 
     Connection &m_connection;
     QString m_sql;
@@ -152,9 +209,12 @@ private:
 
     State m_state = State::Inactive;
     QVector<QByteArray> m_rows;
+    RowKeyIndex m_keyIndex;
+    quint64 m_generation = 0; // counts opens and closes: work undone later knows whether its rows are still here
     int m_current = -1;
     QVariantList m_buffer; // the pending row's values in edit and insert states
     QBitArray m_modified;
+    bool m_conflict = false; // the pending edit met a change made elsewhere
     QString m_lastError;
 };
 

@@ -1,5 +1,7 @@
 #include "field.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QDateTime>
 
 
@@ -90,7 +92,7 @@ bool normaliseFieldValue(const FieldDef &field, QVariant &value, QString *error)
 {
     auto refuse = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("The value \"%1\" cannot be stored in the field %2: %3.")
+            *error = strings::text(QStringLiteral("dataValueRefused"))
                          .arg(value.toString().left(60), field.name, why);
         return false;
     };
@@ -110,10 +112,10 @@ bool normaliseFieldValue(const FieldDef &field, QVariant &value, QString *error)
                 value = QVariant(); // an emptied cell holds no number
                 return true;
             }
-            return refuse(QStringLiteral("it is not a whole number"));
+            return refuse(strings::text(QStringLiteral("dataNotWholeNumber")));
         }
         if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-            return refuse(QStringLiteral("it is out of the range of a 32-bit number"));
+            return refuse(strings::text(QStringLiteral("dataOutOfRange32")));
         value = int(number);
         return true;
     }
@@ -121,7 +123,7 @@ bool normaliseFieldValue(const FieldDef &field, QVariant &value, QString *error)
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (!ok)
-            return refuse(QStringLiteral("it is not a number"));
+            return refuse(strings::text(QStringLiteral("dataNotNumber")));
         value = number;
         return true;
     }
@@ -129,7 +131,7 @@ bool normaliseFieldValue(const FieldDef &field, QVariant &value, QString *error)
     case FieldType::Memo: {
         QString text = value.toString();
         if (field.type == FieldType::Text && field.size > 0 && text.size() > field.size)
-            return refuse(QStringLiteral("it is longer than %1 characters").arg(field.size));
+            return refuse(strings::text(QStringLiteral("dataTextTooLong")).arg(field.size));
         value = text;
         return true;
     }
@@ -142,7 +144,7 @@ bool normaliseFieldValue(const FieldDef &field, QVariant &value, QString *error)
         else
             when = dateTimeFromStorage(value.toString());
         if (!when.isValid())
-            return refuse(QStringLiteral("it is not a date and time"));
+            return refuse(strings::text(QStringLiteral("dataNotDateTime")));
         // The stores keep whole seconds; keeping more here would make the row differ from its stored self.
         when.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
         value = when;

@@ -187,4 +187,26 @@ QByteArray packValues(const QVariantList &values)
     return writer.row();
 }
 
+QByteArrayView packedValue(const QByteArray &row, int index)
+{
+    const char *start = seek(row, index);
+    if (!start)
+        return {};
+    const char *end = seek(row, index + 1);
+    return QByteArrayView(start, end ? end : row.constData() + row.size());
+}
+
+bool packedInteger(QByteArrayView value, qint64 *number)
+{
+    if (value.size() == 1 + 4 && value.front() == Int32) {
+        *number = readFixed<qint32>(value.data() + 1);
+        return true;
+    }
+    if (value.size() == 1 + 8 && value.front() == Int64) {
+        *number = readFixed<qint64>(value.data() + 1);
+        return true;
+    }
+    return false;
+}
+
 } // namespace quorv::data

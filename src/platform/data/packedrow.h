@@ -3,6 +3,7 @@
 #include "field.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QVariant>
 
 #include <algorithm>
@@ -63,5 +64,10 @@ QVariant unpackValue(const QByteArray &row, int index, FieldType type);
 // The stored form of a value, as a packed row holds it; used to compare values across engines.
 QVariant unpackRaw(const QByteArray &row, int index);
 QByteArray packValues(const QVariantList &values);
+// The bytes of the value at index as the row holds them (empty past the row's end): equal values of
+// one type have equal bytes, so they can be compared and hashed without unpacking.
+QByteArrayView packedValue(const QByteArray &row, int index);
+// The whole number that a packed value holds; false for any other value.
+bool packedInteger(QByteArrayView value, qint64 *number);
 
 } // namespace quorv::data

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "packedrow.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -101,9 +102,8 @@ bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters,
     }
     auto finish = qScopeGuard([statement] { sqlite3_finalize(statement); });
     if (sqlite3_bind_parameter_count(statement) != parameters.size() || !bindSqlite(statement, parameters)) {
-        *error = QStringLiteral("The query expects %1 parameters, %2 were given.")
-                     .arg(sqlite3_bind_parameter_count(statement))
-                     .arg(parameters.size());
+        *error = strings::text(QStringLiteral("dataParameterCount"))
+                     .arg(QString::number(sqlite3_bind_parameter_count(statement)), QString::number(parameters.size()));
         return false;
     }
     const int columns = sqlite3_column_count(statement);

@@ -89,19 +89,19 @@ TableWriter::Outcome TableWriter::update(const QVariantList &original, const QVa
             parameters << values.at(i);
     parameters << original.at(m_keyField);
     for (int i = 0; i < m_fields.size(); ++i)
-        if (i != m_keyField)
+        if (modified.testBit(i) && i != m_keyField)
             parameters << original.at(i);
     QSqlQuery *query = statement(shapeKey('U', modified), [&] {
         const QString sameAs = m_connection.engine() == Engine::Sqlite ? QStringLiteral("%1 IS ?")
                                                                        : QStringLiteral("%1 IS NOT DISTINCT FROM ?");
         QStringList assignments;
         QStringList conditions = {m_fields.at(m_keyField).name + QStringLiteral(" = ?")};
-        for (int i = 0; i < m_fields.size(); ++i) {
+        for (int i = 0; i < m_fields.size(); ++i)
             if (modified.testBit(i))
                 assignments << m_fields.at(i).name + QStringLiteral(" = ?");
-            if (i != m_keyField)
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (modified.testBit(i) && i != m_keyField)
                 conditions << sameAs.arg(m_fields.at(i).name);
-        }
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
             .arg(m_table, assignments.join(QLatin1String(", ")), conditions.join(QLatin1String(" AND ")));
     });

@@ -13,8 +13,10 @@ namespace quorv::data {
 
 class Connection;
 
-// Writes single rows of one table. An update names the row by its key and by every value it had
-// when read, so a row that another connection changed or deleted meanwhile is not overwritten.
+// Writes single rows of one table. An update sets only the columns it modified and names the row by
+// its key and by the values those columns had when read: a change that another connection made
+// meanwhile to the same columns is not overwritten (Changed), nor is a deleted row written
+// (Deleted), while its changes to other columns stay as they are.
 class TableWriter
 {
 public:
@@ -24,7 +26,7 @@ public:
 
     // Inserts the modified values; the new key is returned through key.
     Outcome insert(const QVariantList &values, const QBitArray &modified, QVariant *key);
-    // original: the row as read, in stored form; values: the new ones.
+    // original: the row as read, in stored form; values: the new ones; modified: the columns to write.
     Outcome update(const QVariantList &original, const QVariantList &values, const QBitArray &modified);
     Outcome remove(const QVariant &key);
 

@@ -203,6 +203,67 @@ private Q_SLOTS:
         QVERIFY2(!error.contains(QStringLiteral("topsecret")), qPrintable(error));
     }
 
+    void actionsFollowTheTransaction_data()
+    {
+        // Steps: begin, commit, rollback; "orphan" writes a row that the outermost commit refuses;
+        // "+X" registers X to run after commit, "-X" to run after rollback. The log holds each step
+        // as it starts, the actions as they run and "refused" after a commit that failed.
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("at once without a transaction") << "+A" << "A";
+        QTest::newRow("nothing to undo without a transaction") << "-A" << "";
+        QTest::newRow("after the commit, in order") << "begin +A +B commit" << "begin commit A B";
+        QTest::newRow("dropped by a rollback") << "begin +A rollback" << "begin rollback";
+        QTest::newRow("undone latest first") << "begin -A -B rollback" << "begin rollback B A";
+        QTest::newRow("no undo after a commit") << "begin -A commit" << "begin commit";
+        QTest::newRow("a savepoint's commit waits for the outermost")
+            << "begin begin +A commit commit" << "begin begin commit commit A";
+        QTest::newRow("a savepoint's rollback drops its own only")
+            << "begin +A begin +B rollback commit" << "begin begin rollback commit A";
+        QTest::newRow("a savepoint's rollback undoes its own only")
+            << "begin -A begin -B rollback rollback" << "begin begin rollback B rollback A";
+        QTest::newRow("a released savepoint is undone with the outer transaction")
+            << "begin begin +A -B commit rollback" << "begin begin commit rollback B";
+        QTest::newRow("a refused commit undoes") << "begin +A -B orphan commit" << "begin orphan commit B refused";
+    }
+
+    void actionsFollowTheTransaction()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, log);
+        QUORV_REQUIRE_ENGINE();
+        test::TestDatabase database;
+        QVERIFY2(database.isValid(), qPrintable(database.error()));
+        Connection connection;
+        QVERIFY2(connection.open(database.target(), Connection::OpenMode::CreateIfMissing), qPrintable(connection.lastError()));
+        QVERIFY(connection.exec(QStringLiteral("CREATE TABLE PARENT (ID INTEGER PRIMARY KEY)")));
+        QVERIFY(connection.exec(QStringLiteral(
+            "CREATE TABLE CHILD (PARENT_ID INTEGER REFERENCES PARENT (ID) DEFERRABLE INITIALLY DEFERRED)")));
+
+        QStringList happened;
+        const QStringList list = steps.split(QLatin1Char(' '));
+        for (const QString &step : list) {
+            if (!step.startsWith(QLatin1Char('+')) && !step.startsWith(QLatin1Char('-')))
+                happened << step;
+            if (step == QLatin1String("begin")) {
+                QVERIFY(connection.beginTransaction());
+            } else if (step == QLatin1String("commit")) {
+                if (!connection.commitTransaction())
+                    happened << QStringLiteral("refused");
+            } else if (step == QLatin1String("rollback")) {
+                QVERIFY(connection.rollbackTransaction());
+            } else if (step == QLatin1String("orphan")) {
+                QVERIFY(connection.exec(QStringLiteral("INSERT INTO CHILD (PARENT_ID) VALUES (42)")));
+            } else {
+                const QString name = step.mid(1);
+                auto action = [&happened, name] { happened << name; };
+                step.startsWith(QLatin1Char('+')) ? connection.runAfterCommit(action) : connection.runAfterRollback(action);
+            }
+        }
+        QCOMPARE(happened.join(QLatin1Char(' ')), log);
+        QCOMPARE(connection.transactionDepth(), 0);
+    }
+
     void refusedLoginIsNamed()
     {
         if (test::testEngine() != data::Engine::PostgreSql)

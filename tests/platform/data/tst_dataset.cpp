@@ -35,6 +35,26 @@ private:
         return dataset->value(QStringLiteral("ID"));
     }
 
+    QVariant keyOf(const QString &name)
+    {
+        return m_connection->scalar(QStringLiteral("SELECT ID FROM ITEM WHERE NAME = ?"), {name});
+    }
+
+    // "a:1 b:2", the names and amounts of the rows in the dataset's order.
+    static QString contents(const Dataset &dataset)
+    {
+        QStringList rows;
+        for (int row = 0; row < dataset.recordCount(); ++row)
+            rows << dataset.value(row, 1).toString() + QLatin1Char(':') + dataset.value(row, 2).toString();
+        return rows.join(QLatin1Char(' '));
+    }
+
+    QString storedContents(const QString &where = QStringLiteral(" ORDER BY ID"))
+    {
+        auto stored = items(*m_connection, where);
+        return stored->open() ? contents(*stored) : stored->lastError();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -249,17 +269,18 @@ private Q_SLOTS:
         QCOMPARE(dataset->currentRow(), 0);
     }
 
-    void editOfARowChangedElsewhereFails_data()
+    void editMeetsChangesMadeElsewhere_data()
     {
-        QTest::addColumn<bool>("otherDeletes");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("changed by another connection") << false << "changed";
-        QTest::newRow("deleted by another connection") << true << "deleted";
+        QTest::addColumn<QString>("theirChange"); // a field they set, or "delete"
+        QTest::addColumn<QString>("word");        // in the message of my failed post; empty: it succeeds
+        QTest::newRow("another column changed elsewhere") << "NOTE" << "";
+        QTest::newRow("the same column changed elsewhere") << "NAME" << "changed";
+        QTest::newRow("deleted elsewhere") << "delete" << "deleted";
     }
 
-    void editOfARowChangedElsewhereFails()
+    void editMeetsChangesMadeElsewhere()
     {
-        QFETCH(bool, otherDeletes);
+        QFETCH(QString, theirChange);
         QFETCH(QString, word);
         const QVariant key = addItem(QStringLiteral("original"), 1);
         data::Connection other;
@@ -269,13 +290,20 @@ private Q_SLOTS:
         QVERIFY(mine->open());
         QVERIFY(theirs->open());
 
-        if (otherDeletes) {
+        if (theirChange == QLatin1String("delete")) {
             QVERIFY(theirs->deleteCurrent());
         } else {
-            QVERIFY(theirs->setValue(QStringLiteral("NOTE"), QStringLiteral("their note")));
+            QVERIFY(theirs->setValue(theirChange, QStringLiteral("theirs")));
             QVERIFY(theirs->post());
         }
-        QVERIFY(mine->setValue(QStringLiteral("NAME"), QStringLiteral("my name")));
+        QVERIFY(mine->setValue(QStringLiteral("NAME"), QStringLiteral("mine")));
+        if (word.isEmpty()) {
+            QVERIFY2(mine->post(), qPrintable(mine->lastError()));
+            // Each keeps the change of the other in the columns it did not touch.
+            QCOMPARE(storedContents(), QStringLiteral("mine:1"));
+            QCOMPARE(m_connection->scalar(QStringLiteral("SELECT NOTE FROM ITEM")).toString(), QStringLiteral("theirs"));
+            return;
+        }
         QVERIFY(!mine->post());
         const QString error = mine->lastError();
         QVERIFY2(error.contains(QStringLiteral("ITEM"), Qt::CaseInsensitive) && error.contains(QStringLiteral("ID=") + key.toString())
@@ -283,15 +311,49 @@ private Q_SLOTS:
                  qPrintable(error));
         // The user's edit is kept for them to look at.
         QCOMPARE(mine->state(), Dataset::State::Edit);
-        QCOMPARE(mine->value(QStringLiteral("NAME")).toString(), QStringLiteral("my name"));
+        QCOMPARE(mine->value(QStringLiteral("NAME")).toString(), QStringLiteral("mine"));
+        QCOMPARE(storedContents(), word == QLatin1String("deleted") ? QString() : QStringLiteral("theirs:1"));
+    }
 
-        auto stored = items(*m_connection);
-        QVERIFY(stored->open());
-        QCOMPARE(stored->recordCount(), otherDeletes ? 0 : 1);
-        if (!otherDeletes) {
-            QCOMPARE(stored->value(QStringLiteral("NAME")).toString(), QStringLiteral("original"));
-            QCOMPARE(stored->value(QStringLiteral("NOTE")).toString(), QStringLiteral("their note"));
+    void cancellingAConflictReadsTheRowAgain_data()
+    {
+        QTest::addColumn<bool>("deletedElsewhere");
+        QTest::newRow("changed elsewhere") << false;
+        QTest::newRow("deleted elsewhere") << true;
+    }
+
+    void cancellingAConflictReadsTheRowAgain()
+    {
+        QFETCH(bool, deletedElsewhere);
+        for (const char *name : {"a", "b", "c"})
+            QVERIFY(addItem(QString::fromLatin1(name), 1).isValid());
+        data::Connection other;
+        QVERIFY(other.open(m_database->target()));
+        auto theirs = items(other);
+        auto mine = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(theirs->open());
+        QVERIFY(mine->open());
+        QVERIFY(theirs->locate(QStringLiteral("NAME"), QStringLiteral("b")));
+        QVERIFY(deletedElsewhere ? theirs->deleteCurrent() : theirs->setValue(QStringLiteral("NAME"), QStringLiteral("theirs")) && theirs->post());
+
+        QVERIFY(mine->setCurrentRow(1));
+        QVERIFY(mine->setValue(QStringLiteral("NAME"), QStringLiteral("mine")));
+        QVERIFY(!mine->post());
+        QSignalSpy deletes(mine.get(), &Dataset::afterDelete);
+        mine->cancel();
+        QCOMPARE(mine->state(), Dataset::State::Browse);
+        QCOMPARE(deletes.count(), 0);
+        if (deletedElsewhere) {
+            QCOMPARE(contents(*mine), QStringLiteral("a:1 c:1"));
+            QCOMPARE(mine->value(QStringLiteral("NAME")).toString(), QStringLiteral("c"));
+            return;
         }
+        QCOMPARE(contents(*mine), QStringLiteral("a:1 theirs:1 c:1"));
+        QCOMPARE(mine->currentRow(), 1);
+        // Now that the user sees their change, an edit of it is no conflict.
+        QVERIFY(mine->setValue(QStringLiteral("NAME"), QStringLiteral("mine after all")));
+        QVERIFY2(mine->post(), qPrintable(mine->lastError()));
+        QCOMPARE(storedContents(), QStringLiteral("a:1 mine after all:1 c:1"));
     }
 
     void parametersAreSetByPosition()
@@ -402,6 +464,290 @@ private Q_SLOTS:
         QVERIFY(dataset->open());
         QCOMPARE(dataset->recordCount(), 1);
         QCOMPARE(dataset->value(QStringLiteral("NAME")).toString(), QStringLiteral("outer"));
+    }
+
+    void writesInsideACallersTransaction_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("ending"); // of the caller's transaction
+        QTest::addColumn<int>("afterDeletes");
+        for (const char *ending : {"commit", "rollback", "savepoint rollback"}) {
+            const bool committed = qstrcmp(ending, "commit") == 0;
+            QTest::addRow("delete, %s", ending) << "delete" << ending << (committed ? 1 : 0);
+            QTest::addRow("delete two, %s", ending) << "delete two" << ending << (committed ? 2 : 0);
+            QTest::addRow("insert, %s", ending) << "insert" << ending << 0;
+            QTest::addRow("edit, %s", ending) << "edit" << ending << 0;
+        }
+    }
+
+    void writesInsideACallersTransaction()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, ending);
+        QFETCH(int, afterDeletes);
+        for (const char *name : {"a", "b", "c", "d"})
+            QVERIFY(addItem(QString::fromLatin1(name), 1).isValid());
+        auto dataset = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(dataset->open());
+        QVERIFY(dataset->setCurrentRow(3));
+        const QString before = contents(*dataset);
+        QSignalSpy afterDelete(dataset.get(), &Dataset::afterDelete);
+
+        QVERIFY(m_connection->beginTransaction());
+        if (ending == QLatin1String("savepoint rollback"))
+            QVERIFY(m_connection->beginTransaction());
+        if (write == QLatin1String("delete")) {
+            QVERIFY(dataset->setCurrentRow(1));
+            QVERIFY(dataset->deleteCurrent());
+        } else if (write == QLatin1String("delete two")) {
+            QVERIFY(dataset->deleteRows({0, 2}));
+        } else if (write == QLatin1String("insert")) {
+            QVERIFY(dataset->append());
+            QVERIFY(dataset->setValue(QStringLiteral("NAME"), QStringLiteral("new")));
+            QVERIFY(dataset->post());
+        } else {
+            QVERIFY(dataset->setCurrentRow(1));
+            QVERIFY(dataset->setValue(QStringLiteral("AMOUNT"), 7));
+            QVERIFY(dataset->post());
+        }
+        // Nobody hears of a delete that may still be undone.
+        QCOMPARE(afterDelete.count(), 0);
+        const QVariant current = dataset->keyValue(dataset->currentRow());
+
+        if (ending == QLatin1String("commit")) {
+            QVERIFY(m_connection->commitTransaction());
+        } else {
+            QVERIFY(m_connection->rollbackTransaction());
+            QCOMPARE(contents(*dataset), before);
+            if (ending == QLatin1String("savepoint rollback"))
+                QVERIFY(m_connection->commitTransaction());
+        }
+        QCOMPARE(afterDelete.count(), afterDeletes);
+        QCOMPARE(contents(*dataset), storedContents());
+        // The current row stays on its record when that is still there.
+        if (dataset->rowOfKey(current) >= 0)
+            QCOMPARE(dataset->keyValue(dataset->currentRow()), current);
+    }
+
+    void refreshFollowsChangesMadeElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere"); // a statement run by another user
+        QTest::addColumn<QString>("refreshed"); // the name of the row refreshed
+        QTest::addColumn<Dataset::RefreshOutcome>("outcome");
+        QTest::addColumn<QString>("rowsAfter");
+        QTest::addColumn<QString>("currentAfter");
+        using Outcome = Dataset::RefreshOutcome;
+        // The query holds the items of amount 1: a, b and c, with c current; x has amount 2.
+        QTest::newRow("unchanged") << "" << "b" << Outcome::Unchanged << "a:1 b:1 c:1" << "c";
+        QTest::newRow("changed") << "UPDATE ITEM SET NAME = 'b2' WHERE NAME = 'b'" << "b2" << Outcome::Replaced
+                                 << "a:1 b2:1 c:1" << "c";
+        QTest::newRow("added") << "INSERT INTO ITEM (NAME, AMOUNT) VALUES ('d', 1)" << "d" << Outcome::Added
+                               << "a:1 b:1 c:1 d:1" << "c";
+        QTest::newRow("changed into the filter") << "UPDATE ITEM SET AMOUNT = 1 WHERE NAME = 'x'" << "x"
+                                                 << Outcome::Added << "a:1 b:1 c:1 x:1" << "c";
+        QTest::newRow("added outside the filter") << "INSERT INTO ITEM (NAME, AMOUNT) VALUES ('y', 2)" << "y"
+                                                  << Outcome::Unchanged << "a:1 b:1 c:1" << "c";
+        QTest::newRow("deleted") << "DELETE FROM ITEM WHERE NAME = 'b'" << "b" << Outcome::Removed << "a:1 c:1" << "c";
+        QTest::newRow("changed out of the filter") << "UPDATE ITEM SET AMOUNT = 2 WHERE NAME = 'a'" << "a"
+                                                   << Outcome::Removed << "b:1 c:1" << "c";
+        // The same index now names the record before it, the last one left.
+        QTest::newRow("current row deleted") << "DELETE FROM ITEM WHERE NAME = 'c'" << "c" << Outcome::Removed
+                                             << "a:1 b:1" << "b";
+    }
+
+    void refreshFollowsChangesMadeElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refreshed);
+        QFETCH(Dataset::RefreshOutcome, outcome);
+        QFETCH(QString, rowsAfter);
+        QFETCH(QString, currentAfter);
+        for (const char *name : {"a", "b", "c"})
+            QVERIFY(addItem(QString::fromLatin1(name), 1).isValid());
+        QVERIFY(addItem(QStringLiteral("x"), 2).isValid());
+        auto dataset = items(*m_connection, QStringLiteral(" WHERE AMOUNT = :AMOUNT ORDER BY ID"));
+        dataset->setParameter(0, 1);
+        QVERIFY(dataset->open());
+        QVERIFY(dataset->last());
+        QSignalSpy refreshedSignal(dataset.get(), &Dataset::rowRefreshed);
+        QSignalSpy beforeDelete(dataset.get(), &Dataset::beforeDelete);
+        QSignalSpy afterDelete(dataset.get(), &Dataset::afterDelete);
+
+        QVariant key = keyOf(refreshed);
+        data::Connection other;
+        QVERIFY(other.open(m_database->target()));
+        if (!elsewhere.isEmpty())
+            QVERIFY2(other.exec(elsewhere), qPrintable(other.lastError()));
+        if (!key.isValid())
+            key = keyOf(refreshed);
+        QVERIFY(key.isValid());
+
+        QCOMPARE(dataset->refreshKey(key), outcome);
+        QCOMPARE(contents(*dataset), rowsAfter);
+        QCOMPARE(contents(*dataset), storedContents(QStringLiteral(" WHERE AMOUNT = 1 ORDER BY ID")));
+        QCOMPARE(dataset->value(QStringLiteral("NAME")).toString(), currentAfter);
+        QCOMPARE(refreshedSignal.count(), outcome == Dataset::RefreshOutcome::Unchanged ? 0 : 1);
+        if (!refreshedSignal.isEmpty())
+            QCOMPARE(refreshedSignal.first().first().toInt(), key.toInt());
+        // A row gone elsewhere was not deleted here.
+        QCOMPARE(beforeDelete.count() + afterDelete.count(), 0);
+        QCOMPARE(dataset->rowOfKey(key) >= 0, rowsAfter.split(QLatin1Char(' ')).contains(refreshed + QStringLiteral(":1")));
+    }
+
+    void refreshLeavesTheRowBeingEdited()
+    {
+        QVERIFY(addItem(QStringLiteral("a"), 1).isValid());
+        const QVariant key = addItem(QStringLiteral("b"), 1);
+        auto dataset = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(dataset->open());
+        QVERIFY(dataset->locate(QStringLiteral("ID"), key));
+        QVERIFY(dataset->setValue(QStringLiteral("NAME"), QStringLiteral("typed")));
+        data::Connection other;
+        QVERIFY(other.open(m_database->target()));
+        QVERIFY(other.exec(QStringLiteral("UPDATE ITEM SET NAME = 'theirs' WHERE ID = ?"), {key}));
+
+        QSignalSpy refreshed(dataset.get(), &Dataset::rowRefreshed);
+        QCOMPARE(dataset->refreshKey(key), Dataset::RefreshOutcome::Deferred);
+        QVERIFY(!dataset->refreshRow(1));
+        QCOMPARE(refreshed.count(), 0);
+        QCOMPARE(dataset->state(), Dataset::State::Edit);
+        QCOMPARE(dataset->value(QStringLiteral("NAME")).toString(), QStringLiteral("typed"));
+        // The row still holds what it was read as, so the post finds the change made meanwhile.
+        QVERIFY(!dataset->post());
+        QVERIFY2(dataset->lastError().contains(QStringLiteral("changed")), qPrintable(dataset->lastError()));
+    }
+
+    void refreshKeepsTheRowBeingInserted()
+    {
+        QVERIFY(addItem(QStringLiteral("a"), 1).isValid());
+        auto dataset = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(dataset->open());
+        QVERIFY(dataset->append());
+        QVERIFY(dataset->setValue(QStringLiteral("NAME"), QStringLiteral("pending")));
+        const int pending = dataset->currentRow();
+        const QVariant theirs = addItem(QStringLiteral("theirs"), 1);
+
+        QCOMPARE(dataset->refreshKey(theirs), Dataset::RefreshOutcome::Added);
+        QCOMPARE(dataset->state(), Dataset::State::Insert);
+        QCOMPARE(dataset->currentRow(), pending);
+        QCOMPARE(dataset->value(QStringLiteral("NAME")).toString(), QStringLiteral("pending"));
+        QVERIFY2(dataset->post(), qPrintable(dataset->lastError()));
+        QCOMPARE(dataset->rowOfKey(dataset->value(QStringLiteral("ID"))), pending);
+        QCOMPARE(dataset->rowOfKey(theirs), pending + 1);
+        QCOMPARE(contents(*dataset), QStringLiteral("a:1 pending: theirs:1"));
+    }
+
+    void rowsAreFoundByKey()
+    {
+        QList<QVariant> keys;
+        for (const char *name : {"a", "b", "c", "d"})
+            keys << addItem(QString::fromLatin1(name), 1);
+        auto dataset = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(dataset->open());
+        for (int row = 0; row < keys.size(); ++row) {
+            QCOMPARE(dataset->rowOfKey(keys.at(row)), row);
+            QCOMPARE(dataset->keyValue(row), keys.at(row));
+        }
+        QCOMPARE(dataset->rowOfKey(keys.at(2).toString()), 2); // a key typed as text
+        QCOMPARE(dataset->rowOfKey(keys.last().toInt() + 1), -1);
+        QCOMPARE(dataset->rowOfKey(QStringLiteral("not a key")), -1);
+        QCOMPARE(dataset->rowOfKey(QVariant()), -1);
+        QVERIFY(!dataset->keyValue(4).isValid());
+
+        // The rows after a removed one move up; a new row is found by the key it was given.
+        QVERIFY(dataset->deleteRows({1}));
+        QCOMPARE(dataset->rowOfKey(keys.at(1)), -1);
+        QCOMPARE(dataset->rowOfKey(keys.at(3)), 2);
+        QVERIFY(dataset->append());
+        QCOMPARE(dataset->rowOfKey(QVariant()), -1); // the pending row has no key yet
+        QVERIFY(dataset->setValue(QStringLiteral("NAME"), QStringLiteral("e")));
+        QVERIFY(dataset->post());
+        QCOMPARE(dataset->rowOfKey(dataset->value(QStringLiteral("ID"))), 3);
+        QVERIFY(dataset->locate(QStringLiteral("ID"), keys.first()));
+        QCOMPARE(dataset->currentRow(), 0);
+        QVERIFY(!dataset->locate(QStringLiteral("ID"), keys.at(1)));
+
+        Dataset list(*m_connection);
+        list.setSql(QStringLiteral("SELECT NAME FROM ITEM"));
+        QVERIFY(list.open());
+        QCOMPARE(list.rowOfKey(keys.first()), -1);
+        QVERIFY(!list.keyValue(0).isValid());
+        QCOMPARE(list.refreshKey(keys.first()), Dataset::RefreshOutcome::Failed);
+        QVERIFY(!list.lastError().isEmpty());
+    }
+
+    void closingStoresThePendingRow_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::addColumn<QString>("check");  // what beforePost decides, or "refer to a missing row"
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("stored"); // the names stored afterwards
+        QTest::newRow("insert is stored") << true << "" << true << "kept typed";
+        QTest::newRow("edit is stored") << false << "" << true << "typed";
+        QTest::newRow("cancelled insert is dropped") << true << "cancel" << true << "kept";
+        QTest::newRow("cancelled edit is dropped") << false << "cancel" << true << "kept";
+        QTest::newRow("abandoned insert stays") << true << "abandon" << false << "kept";
+        QTest::newRow("abandoned edit stays") << false << "abandon" << false << "kept";
+        QTest::newRow("refused insert stays") << true << "refer to a missing row" << false << "kept";
+        QTest::newRow("refused edit stays") << false << "refer to a missing row" << false << "kept";
+    }
+
+    void closingStoresThePendingRow()
+    {
+        QFETCH(bool, inserting);
+        QFETCH(QString, check);
+        QFETCH(bool, closes);
+        QFETCH(QString, stored);
+        QVERIFY(addItem(QStringLiteral("kept"), 1).isValid());
+        auto dataset = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(dataset->open());
+        connect(dataset.get(), &Dataset::beforePost, this, [check](PostGuard *guard) {
+            if (check == QLatin1String("cancel"))
+                guard->cancel();
+            else if (check == QLatin1String("abandon"))
+                guard->abandon();
+        });
+        QVERIFY(inserting ? dataset->append() : dataset->edit());
+        QVERIFY(dataset->setValue(QStringLiteral("NAME"), QStringLiteral("typed")));
+        if (check == QLatin1String("refer to a missing row"))
+            QVERIFY(dataset->setValue(QStringLiteral("OWNER_ID"), 12345));
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const bool closed = attempt == 0 ? dataset->close() : dataset->reopen();
+            QCOMPARE(closed, closes);
+            if (!closes) {
+                QVERIFY(dataset->isOpen());
+                QCOMPARE(dataset->state(), inserting ? Dataset::State::Insert : Dataset::State::Edit);
+                QCOMPARE(dataset->value(QStringLiteral("NAME")).toString(), QStringLiteral("typed"));
+            }
+        }
+        auto fresh = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(fresh->open());
+        QStringList names;
+        for (int row = 0; row < fresh->recordCount(); ++row)
+            names << fresh->value(row, 1).toString();
+        QCOMPARE(names.join(QLatin1Char(' ')), stored);
+    }
+
+    void nestedTransactionsKeepTheirOwnAfterDeletes()
+    {
+        const QVariant kept = addItem(QStringLiteral("kept"), 1);
+        const QVariant undone = addItem(QStringLiteral("undone"), 1);
+        auto dataset = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        QVERIFY(dataset->open());
+        QSignalSpy afterDelete(dataset.get(), &Dataset::afterDelete);
+        QVERIFY(m_connection->beginTransaction());
+        QVERIFY(dataset->locate(QStringLiteral("ID"), kept));
+        QVERIFY(dataset->deleteCurrent());
+        QVERIFY(m_connection->beginTransaction());
+        QVERIFY(dataset->locate(QStringLiteral("ID"), undone));
+        QVERIFY(dataset->deleteCurrent());
+        QVERIFY(m_connection->rollbackTransaction());
+        QCOMPARE(contents(*dataset), QStringLiteral("undone:1"));
+        QCOMPARE(afterDelete.count(), 0);
+        QVERIFY(m_connection->commitTransaction());
+        QCOMPARE(afterDelete.count(), 1);
+        QCOMPARE(storedContents(), QStringLiteral("undone:1"));
     }
 };
 

@@ -103,6 +103,37 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), 1);
     }
 
+    void rowsChangedOutsideTheGridReachTheModel()
+    {
+        // A delete that the caller's transaction undoes puts the row back where it was.
+        QVERIFY(m_connection->beginTransaction());
+        QVERIFY(m_model->removeRows(0, 1));
+        QCOMPARE(m_model->rowCount(), 1);
+        QVERIFY(m_connection->rollbackTransaction());
+        QCOMPARE(m_model->rowCount(), 2);
+        QCOMPARE(m_model->data(m_model->index(0, 1)).toString(), QStringLiteral("first"));
+
+        // Rows followed by key arrive as insertions, changes and removals.
+        QVERIFY(m_connection->exec(QStringLiteral("INSERT INTO ITEM (NAME, AMOUNT) VALUES ('third', 3)")));
+        const QVariant third = m_connection->scalar(QStringLiteral("SELECT ID FROM ITEM WHERE NAME = 'third'"));
+        QSignalSpy inserted(m_model.get(), &QAbstractItemModel::rowsInserted);
+        QCOMPARE(m_items->refreshKey(third), Dataset::RefreshOutcome::Added);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(m_model->data(m_model->index(2, 1)).toString(), QStringLiteral("third"));
+
+        QVERIFY(m_connection->exec(QStringLiteral("UPDATE ITEM SET NAME = 'renamed' WHERE NAME = 'third'")));
+        QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+        QCOMPARE(m_items->refreshKey(third), Dataset::RefreshOutcome::Replaced);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_model->data(m_model->index(2, 1)).toString(), QStringLiteral("renamed"));
+
+        const QVariant first = m_items->keyValue(0);
+        QVERIFY(m_connection->exec(QStringLiteral("DELETE FROM ITEM WHERE ID = ?"), {first}));
+        QCOMPARE(m_items->refreshKey(first), Dataset::RefreshOutcome::Removed);
+        QCOMPARE(m_model->rowCount(), 2);
+        QCOMPARE(m_model->data(m_model->index(0, 1)).toString(), QStringLiteral("second"));
+    }
+
     void aTableViewEditsThroughTheModel()
     {
         QTableView view;
