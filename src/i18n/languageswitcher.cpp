@@ -1,7 +1,9 @@
 #include "languageswitcher.h"
 
+#include "datatexts.h"
 #include "messagecatalogue.h"
 #include "platform/calendar/holidays.h"
+#include "platform/strings/stringsstore.h"
 
 namespace quorv::i18n {
 
@@ -78,6 +80,7 @@ void LanguageSwitcher::MakeGrid(const QString &code)
 void LanguageSwitcher::MakeAppInterface(const QString &code)
 {
     m_catalogue.apply(code);
+    applyDataTexts(strings::StringsStore::instance(), code);
     if (m_interfaceCaptions)
         m_interfaceCaptions(code);
     m_language = code;

@@ -14,7 +14,8 @@ namespace quorv::i18n {
 class MessageCatalogue;
 
 // Puts a language into effect: the holiday location shown on the calendar, the calendar's and the
-// grids' built-in texts, the message catalogue and the captions of the program's own interface.
+// grids' built-in texts, the message catalogue, the data toolkit's messages and the captions of the
+// program's own interface.
 // French writes only the catalogue and the captions it has; everything else stays as the language
 // before it left it, so no text is ever blank.
 class LanguageSwitcher : public QObject

@@ -3,9 +3,12 @@
 #include "i18n/messagecatalogue.h"
 #include "i18n/windowslanguage.h"
 #include "platform/calendar/holidays.h"
+#include "platform/strings/datastrings.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace quorv;
@@ -145,6 +148,51 @@ private Q_SLOTS:
         QCOMPARE(f.schedulerTexts, QStringLiteral("EN"));
         QCOMPARE(f.gridTexts, QStringLiteral("EN"));
         QCOMPARE(f.captions, QStringLiteral("EN"));
+    }
+
+    // A failed post tells the user in the interface language, and English brings the default back.
+    void dataMessagesFollowTheLanguage()
+    {
+        LanguageFixture f;
+        strings::StringsStore &store = strings::StringsStore::instance();
+        const QString identity = QStringLiteral("dataRowChangedByOther");
+        const QString english = store.defaultText(identity);
+        QVERIFY(!english.isEmpty());
+        f.controller.chooseAtStartup(QVariant("RU"), 1033);
+        QVERIFY2(store.text(identity).contains(QStringLiteral("другой пользователь")), qPrintable(store.text(identity)));
+        f.box.setCurrentText(QStringLiteral("DE"));
+        QVERIFY(store.text(identity).contains(QStringLiteral("anderen Benutzer")));
+        f.box.setCurrentText(QStringLiteral("FR"));
+        QVERIFY(store.text(identity).contains(QStringLiteral("un autre utilisateur")));
+        f.box.setCurrentText(QStringLiteral("EN"));
+        QCOMPARE(store.text(identity), english);
+        f.box.setCurrentText(QStringLiteral("RU"));
+        QCOMPARE(store.text(QStringLiteral("dataQueryFailed")).count(QLatin1Char('\n')), 1);
+    }
+
+    // Every message has its wording in each language, with the placeholders of its default.
+    void dataMessagesHaveEveryWording()
+    {
+        LanguageFixture f;
+        strings::StringsStore &store = strings::StringsStore::instance();
+        static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        for (const char *code : {"RU", "DE", "FR"}) {
+            f.box.setCurrentText(QString::fromLatin1(code));
+            for (const QString &identity : strings::dataIdentities()) {
+                const QString worded = store.text(identity);
+                QVERIFY2(worded != store.defaultText(identity), qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(code), identity)));
+                QStringList expected;
+                for (const auto &match : placeholder.globalMatch(store.defaultText(identity)))
+                    expected << match.captured();
+                QStringList found;
+                for (const auto &match : placeholder.globalMatch(worded))
+                    found << match.captured();
+                expected.sort();
+                found.sort();
+                QCOMPARE(found, expected);
+            }
+        }
+        f.box.setCurrentText(QStringLiteral("EN"));
     }
 
     void typedTextThatIsNoLanguageOnlyResetsTheLabel()
