@@ -134,7 +134,9 @@ bool MeetingQueries::openAtStartup(QString *error)
 
 bool MeetingQueries::reopenForMeeting(Dataset *query, const QVariant &meetingId)
 {
-    query->close();
+    // A pending row that cannot be stored keeps the query where it is.
+    if (!query->close())
+        return false;
     query->setParameter(0, meetingId.isNull() ? QVariant() : QVariant(meetingId.toInt()));
     return query->open();
 }

@@ -35,7 +35,8 @@ public:
     // declaration order (an open one stays as it is). False with the failing query's message.
     bool openAtStartup(QString *error);
 
-    // Closes a detail query, sets its first parameter to the meeting and opens it again.
+    // Closes a detail query, sets its first parameter to the meeting and opens it again; false, and
+    // the query as it was, when a pending row in it cannot be stored first.
     static bool reopenForMeeting(data::Dataset *query, const QVariant &meetingId);
 
 private:

@@ -35,7 +35,7 @@ MeetingStorage::MeetingStorage(data::Connection &connection, data::Dataset *meet
     connect(meetings, &Dataset::rowValuesChanged, this, &MeetingStorage::followRow);
     connect(meetings, &Dataset::rowAppended, this, &MeetingStorage::followRow);
     connect(meetings, &Dataset::rowAboutToBeRemoved, this, [this](int row) {
-        m_removing = m_writing || isPendingRow(row) ? 0 : m_meetings->value(row, m_meetings->fieldIndex(QStringLiteral("ID"))).toLongLong();
+        m_removing = m_writing || isPendingRow(row) ? 0 : m_meetings->keyValue(row).toLongLong();
     });
     connect(meetings, &Dataset::rowRemoved, this, [this] {
         if (m_removing != 0)
@@ -58,14 +58,7 @@ bool MeetingStorage::isPendingRow(int row) const
 
 int MeetingStorage::rowOf(qint64 id) const
 {
-    if (id <= 0 || !m_meetings)
-        return -1;
-    const int key = m_meetings->fieldIndex(QStringLiteral("ID"));
-    for (int row = 0, rows = m_meetings->recordCount(); row < rows; ++row) {
-        if (m_meetings->value(row, key).toLongLong() == id)
-            return row;
-    }
-    return -1;
+    return id > 0 && m_meetings ? m_meetings->rowOfKey(id) : -1;
 }
 
 void MeetingStorage::loadEvents()
@@ -150,7 +143,10 @@ bool MeetingStorage::storeWrite(RowWrite &write)
             return refuse(row < 0 ? tr("The event does not exist.") : meetings.lastError());
         if (!meetings.edit() || !meetingevent::writeChanges(meetings, &write.before, write.event, &error) || !meetings.post())
             return refuse(error.isEmpty() ? meetings.lastError() : error);
-        write.event = m_reader->event(row);
+        // Columns this edit did not touch may hold what another user stored meanwhile.
+        if (meetings.refreshKey(write.event.id) == data::Dataset::RefreshOutcome::Failed)
+            return refuse(meetings.lastError());
+        write.event = m_reader->event(rowOf(write.event.id));
         return true;
     }
     case RowWrite::Kind::Remove: {
@@ -190,13 +186,8 @@ bool MeetingStorage::storeWrites(QList<RowWrite> &writes)
         if (!stored)
             meetings.cancel();
     }
+    // A rolled-back edit put the query's rows back as they were; the calendar never changed.
     m_writing = false;
-    if (!stored) {
-        // The rows in memory may hold what was rolled back: read them again.
-        const QString reason = lastError();
-        meetings.reopen();
-        refuse(reason);
-    }
     const int focusedRow = rowOf(focused);
     if (focusedRow >= 0)
         meetings.setCurrentRow(focusedRow);

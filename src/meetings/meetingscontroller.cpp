@@ -126,8 +126,14 @@ bool MeetingsController::reopenDetails(const QVariant &meetingId)
 {
     db::MeetingQueries &queries = *m_context.queries;
     const QList<data::Dataset *> details = {queries.dsetParticipants, queries.dsetAssignments, queries.dsetAttachment};
-    for (data::Dataset *query : details)
-        query->close();
+    // A pending row that cannot be stored keeps all three with the meeting they show.
+    for (data::Dataset *query : details) {
+        if (!query->close()) {
+            for (data::Dataset *closed : details)
+                closed->open();
+            return false;
+        }
+    }
     for (data::Dataset *query : details)
         query->setParameter(0, meetingId);
     for (data::Dataset *query : details) {
