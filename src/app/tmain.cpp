@@ -4,6 +4,7 @@
 #include "content/documentarea.h"
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
+#include "db/teamchanges.h"
 #include "db/schemaversion.h"
 #include "i18n/languagecontroller.h"
 #include "i18n/languageswitcher.h"
@@ -129,6 +130,7 @@ void Tmain::buildCalendar()
     scheduler::SchedulerControl *sched = m_elements.sched;
     m_evStorage = new db::MeetingStorage(m_connection, m_queries->DsetMeetings, m_queries->dsetResources, this);
     m_evStorage->setObjectName(QStringLiteral("evStorage"));
+    m_team = new db::TeamChanges(m_connection, *m_queries, this);
     sched->setStorage(m_evStorage);
     sched->setHolidays(m_holidays);
     sched->dayView()->setGroupByResource(true);
@@ -339,6 +341,9 @@ bool Tmain::connectDatabase()
         m_startupError = error;
         return false;
     }
+    // Without the server's notices the window still works; it only does not see teammates' changes.
+    if (!m_team->start(&error))
+        m_alerts->show(i18n::MessageCatalogue::current().text(QStringLiteral("msgWarning")), error, 93);
     return true;
 }
 

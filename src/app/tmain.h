@@ -14,6 +14,7 @@ class AlertManager;
 namespace quorv::db {
 class MeetingQueries;
 class MeetingStorage;
+class TeamChanges;
 } // namespace quorv::db
 namespace quorv::meetings {
 class MeetingsController;
@@ -111,6 +112,7 @@ private:
     data::Connection m_connection;
     db::MeetingQueries *m_queries = nullptr;
     db::MeetingStorage *m_evStorage = nullptr;
+    db::TeamChanges *m_team = nullptr;
     meetings::MeetingTexts *m_texts = nullptr;
     meetings::MeetingsController *m_meetings = nullptr;
     scheduler::SchedulerEditing *m_editing = nullptr;

@@ -1,0 +1,155 @@
+// Two Quorvs on one database: what one stores, the other's calendar and lists show without a
+// restart; what one is typing is never overwritten by the other's news.
+#include "meetingfixture.h"
+
+#include "db/meetingqueries.h"
+#include "db/meetingstorage.h"
+#include "db/teamchanges.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorv;
+using scheduler::EventStorage;
+using scheduler::SchedulerEvent;
+
+namespace {
+
+// One running program's side: its connection, queries, calendar storage and the team's changes.
+struct Teammate
+{
+    data::Connection connection;
+    std::unique_ptr<db::MeetingQueries> queries;
+    std::unique_ptr<db::MeetingStorage> storage;
+    std::unique_ptr<db::TeamChanges> team;
+
+    bool open(const data::ConnectionTarget &target, QString *error)
+    {
+        if (!connection.open(target)) {
+            *error = connection.lastError();
+            return false;
+        }
+        queries = std::make_unique<db::MeetingQueries>(connection);
+        storage = std::make_unique<db::MeetingStorage>(connection, queries->DsetMeetings, queries->dsetResources);
+        team = std::make_unique<db::TeamChanges>(connection, *queries);
+        return queries->openAtStartup(error) && team->start(error);
+    }
+    ~Teammate()
+    {
+        team.reset();
+        storage.reset();
+        queries.reset();
+    }
+};
+
+} // namespace
+
+class TestTeamChanges : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void aTeammatesChangesAppear();
+    void whatIsBeingTypedIsNotOverwritten();
+
+private:
+    test::MeetingFixture m_fixture;
+    std::unique_ptr<Teammate> m_anna;
+    std::unique_ptr<Teammate> m_boris;
+    int m_meeting = 0;
+};
+
+void TestTeamChanges::init()
+{
+    QUORV_MEETING_FIXTURE_INIT(m_fixture);
+    m_meeting = m_fixture.meeting(QStringLiteral("Budget"));
+    m_fixture.participant(m_meeting, QStringLiteral("Vera"));
+    QString error;
+    m_anna = std::make_unique<Teammate>();
+    m_boris = std::make_unique<Teammate>();
+    QVERIFY2(m_anna->open(m_fixture.target(), &error) && m_boris->open(m_fixture.target(), &error), qPrintable(error));
+}
+
+void TestTeamChanges::cleanup()
+{
+    m_anna.reset();
+    m_boris.reset();
+    m_fixture.tearDown();
+}
+
+void TestTeamChanges::aTeammatesChangesAppear()
+{
+    const bool notices = m_fixture.connection->engine() == data::Engine::PostgreSql;
+    QVERIFY(m_boris->team->isListening() == notices);
+
+    // Anna moves the meeting, creates one and deletes it again; Boris's calendar follows.
+    SchedulerEvent moved = m_anna->storage->event(m_meeting);
+    moved.start = moved.start.addSecs(3600);
+    moved.finish = moved.finish.addSecs(3600);
+    QVERIFY(m_anna->storage->changeEvent(moved));
+    SchedulerEvent created = moved;
+    created.caption = QStringLiteral("Retrospective");
+    const qint64 createdId = m_anna->storage->createEvent(created);
+    QVERIFY(createdId > 0);
+    QVERIFY(m_anna->queries->dsetParticipants->append());
+    QVERIFY(m_anna->queries->dsetParticipants->setValue(QStringLiteral("FIO"), QStringLiteral("Gleb")));
+    QVERIFY(m_anna->queries->dsetParticipants->setValue(QStringLiteral("MEETING_ID"), m_meeting));
+    QVERIFY(m_anna->queries->dsetParticipants->post());
+    if (!notices) {
+        // SQLite announces nothing: Boris sees the stored state when his queries are read again.
+        QTest::qWait(50);
+        QCOMPARE(m_boris->storage->event(m_meeting).start, moved.start.addSecs(-3600));
+        return;
+    }
+    QTRY_COMPARE(m_boris->storage->event(m_meeting).start, moved.start);
+    QTRY_VERIFY(m_boris->storage->contains(createdId));
+    QCOMPARE(m_boris->storage->event(createdId).caption, QStringLiteral("Retrospective"));
+    // The details of meeting 1 (shown since start-up) gain the participant.
+    QTRY_COMPARE(m_boris->queries->dsetParticipants->recordCount(), 2);
+
+    QSignalSpy deleted(m_boris->storage.get(), &EventStorage::eventDeleted);
+    QVERIFY(m_anna->storage->deleteEvent(createdId));
+    QTRY_COMPARE(deleted.count(), 1);
+    QVERIFY(!m_boris->storage->contains(createdId));
+    // Anna's own changes came back to her as echoes and changed nothing.
+    QCOMPARE(m_anna->storage->event(m_meeting), m_boris->storage->event(m_meeting));
+}
+
+void TestTeamChanges::whatIsBeingTypedIsNotOverwritten()
+{
+    if (m_fixture.connection->engine() != data::Engine::PostgreSql)
+        QSKIP("only PostgreSQL announces changes");
+    // Boris is typing a new subject into the meeting's row.
+    data::Dataset &borisMeetings = *m_boris->queries->DsetMeetings;
+    QVERIFY(borisMeetings.locate(QStringLiteral("ID"), m_meeting));
+    QVERIFY(borisMeetings.setValue(QStringLiteral("MEET_SUBJECT"), QStringLiteral("Boris's subject")));
+    // Anna renames it meanwhile.
+    SchedulerEvent renamed = m_anna->storage->event(m_meeting);
+    renamed.caption = QStringLiteral("Anna's subject");
+    QVERIFY(m_anna->storage->changeEvent(renamed));
+    // A participant Anna adds afterwards is announced after the rename: once Boris sees it, the
+    // rename's notice has arrived too. Boris's typing stays.
+    QVERIFY(m_anna->queries->dsetParticipants->append());
+    QVERIFY(m_anna->queries->dsetParticipants->setValue(QStringLiteral("FIO"), QStringLiteral("Gleb")));
+    QVERIFY(m_anna->queries->dsetParticipants->setValue(QStringLiteral("MEETING_ID"), m_meeting));
+    QVERIFY(m_anna->queries->dsetParticipants->post());
+    QTRY_COMPARE(m_boris->queries->dsetParticipants->recordCount(), 2);
+    QCOMPARE(borisMeetings.state(), data::Dataset::State::Edit);
+    QCOMPARE(borisMeetings.value(QStringLiteral("MEET_SUBJECT")).toString(), QStringLiteral("Boris's subject"));
+
+    // His post finds the conflict; cancelling shows Anna's subject; a second try succeeds.
+    QVERIFY(!borisMeetings.post());
+    QVERIFY(borisMeetings.lastError().contains(QLatin1String("changed by another user")));
+    borisMeetings.cancel();
+    QCOMPARE(borisMeetings.value(QStringLiteral("MEET_SUBJECT")).toString(), QStringLiteral("Anna's subject"));
+    QTRY_COMPARE(m_boris->storage->event(m_meeting).caption, QStringLiteral("Anna's subject"));
+    QVERIFY(borisMeetings.setValue(QStringLiteral("MEET_SUBJECT"), QStringLiteral("Boris's subject")));
+    QVERIFY2(borisMeetings.post(), qPrintable(borisMeetings.lastError()));
+    QTRY_COMPARE(m_anna->storage->event(m_meeting).caption, QStringLiteral("Boris's subject"));
+}
+
+QTEST_GUILESS_MAIN(TestTeamChanges)
+#include "tst_teamchanges.moc"
