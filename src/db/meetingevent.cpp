@@ -189,22 +189,29 @@ SchedulerEvent event(const QVariantList &row)
     return event;
 }
 
-RowReader::RowReader(const data::Dataset &rows) : m_rows(rows)
+RowReader::RowReader(const data::Dataset &rows, Texts texts) : m_rows(rows), m_wanted(rows.fieldCount())
 {
-    for (const QString &column : columns()) {
-        const int field = rows.fieldIndex(column);
+    const QStringList &names = columns();
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int field = rows.fieldIndex(names.at(column));
         if (field < 0)
-            m_missing << column;
+            m_missing << names.at(column);
         m_fields << field;
+        const bool longText = column == Description || column == Minutes;
+        if (field >= 0 && (texts == Texts::Read || !longText))
+            m_wanted.setBit(field);
     }
 }
 
 SchedulerEvent RowReader::event(int row) const
 {
-    QVariantList values;
-    values.reserve(ColumnCount);
-    for (int field : m_fields)
-        values << m_rows.value(row, field);
+    const QVariantList read = m_rows.values(row, m_wanted);
+    QVariantList values(ColumnCount);
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int field = m_fields.at(column);
+        if (field >= 0)
+            values[column] = read.at(field);
+    }
     return meetingevent::event(values);
 }
 

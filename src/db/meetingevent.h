@@ -2,6 +2,7 @@
 
 #include "platform/calendar/schedulerevent.h"
 
+#include <QBitArray>
 #include <QStringList>
 #include <QVariantList>
 
@@ -37,7 +38,11 @@ scheduler::SchedulerEvent event(const QVariantList &values);
 class RowReader
 {
 public:
-    explicit RowReader(const data::Dataset &rows);
+    // The agenda (MEET_DESCR) and the minutes (MEET_MOM) are the long texts of a row: read them, or
+    // leave them out of the event when it is only to be shown on the calendar.
+    enum class Texts { Read, LeftOut };
+
+    explicit RowReader(const data::Dataset &rows, Texts texts = Texts::Read);
     bool isValid() const { return m_missing.isEmpty(); }
     // The columns the query lacks, for a message.
     QStringList missingColumns() const { return m_missing; }
@@ -45,7 +50,8 @@ public:
 
 private:
     const data::Dataset &m_rows;
-    QList<int> m_fields;
+    QList<int> m_fields; // the query's field of each mapped column
+    QBitArray m_wanted;  // the query's fields to read
     QStringList m_missing;
 };
 

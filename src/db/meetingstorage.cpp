@@ -67,10 +67,12 @@ void MeetingStorage::loadEvents()
         return;
     QList<SchedulerEvent> events;
     if (m_meetings && m_meetings->isOpen()) {
-        m_reader.emplace(*m_meetings);
+        m_reader.emplace(*m_meetings, meetingevent::RowReader::Texts::LeftOut);
+        m_wholeReader.emplace(*m_meetings);
         if (!m_reader->isValid()) {
             qCWarning(lcStorage) << "the meetings query lacks the columns" << m_reader->missingColumns();
             m_reader.reset();
+            m_wholeReader.reset();
         } else {
             const int rows = m_meetings->recordCount();
             events.reserve(rows);
@@ -81,8 +83,9 @@ void MeetingStorage::loadEvents()
         }
     } else {
         m_reader.reset();
+        m_wholeReader.reset();
     }
-    replaceAll(events);
+    replaceAll(std::move(events));
 }
 
 void MeetingStorage::followRow(int row)
@@ -112,6 +115,12 @@ void MeetingStorage::loadResources()
         }
     }
     setResourceList(resources);
+}
+
+SchedulerEvent MeetingStorage::event(qint64 id) const
+{
+    const int row = contains(id) && m_wholeReader ? rowOf(id) : -1;
+    return row >= 0 ? m_wholeReader->event(row) : EventStorage::event(id);
 }
 
 qint64 MeetingStorage::focusedId() const

@@ -34,6 +34,10 @@ public:
     MeetingStorage(data::Connection &connection, data::Dataset *meetings, data::Dataset *resources,
                    QObject *parent = nullptr);
 
+    // The event with its agenda and minutes, read from its row: the calendar keeps them out of
+    // memory, since its views never draw them.
+    scheduler::SchedulerEvent event(qint64 id) const override;
+
     // Makes the event's row the current row of the meetings query; false when there is none or
     // the pending row there cannot be stored first.
     bool makeFocused(qint64 id);
@@ -54,7 +58,10 @@ private:
     data::Connection &m_connection;
     QPointer<data::Dataset> m_meetings;
     QPointer<data::Dataset> m_resources;
+    // Reads what the calendar keeps: the rows without their long texts.
     std::optional<meetingevent::RowReader> m_reader;
+    // Reads a whole row.
+    std::optional<meetingevent::RowReader> m_wholeReader;
     bool m_writing = false;
     qint64 m_removing = 0;
 };

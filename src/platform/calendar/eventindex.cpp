@@ -91,10 +91,11 @@ EventIndex::~EventIndex() = default;
 EventIndex::EventIndex(EventIndex &&) noexcept = default;
 EventIndex &EventIndex::operator=(EventIndex &&) noexcept = default;
 
-void EventIndex::put(const SchedulerEvent &event)
+void EventIndex::put(SchedulerEvent moved)
 {
-    remove(event.id);
-    const auto shared = QSharedPointer<const SchedulerEvent>::create(event);
+    remove(moved.id);
+    const auto shared = QSharedPointer<const SchedulerEvent>::create(std::move(moved));
+    const SchedulerEvent &event = *shared;
     d->events.insert(event.id, shared);
     d->largestId = std::max(d->largestId, event.id);
     if (event.isException())

@@ -26,7 +26,7 @@ public:
     EventIndex &operator=(EventIndex &&) noexcept;
 
     // Adds the event or replaces the one with its id.
-    void put(const SchedulerEvent &event);
+    void put(SchedulerEvent event);
     void remove(qint64 id);
     void clear();
 

@@ -125,19 +125,19 @@ qint64 EventStorage::createEvent(const SchedulerEvent &event)
 bool EventStorage::changeEvent(const SchedulerEvent &event)
 {
     clearError();
-    const auto before = m_index.find(event.id);
-    if (!before)
+    if (!m_index.contains(event.id))
         return refuse(tr("The event does not exist."));
+    const SchedulerEvent before = this->event(event.id);
     // An odd stored event keeps its times: an edit of its texts alone is not refused for them.
-    const bool timesKept = event.start == before->start && event.finish == before->finish &&
-                           event.eventType == before->eventType && event.recurrenceInfo == before->recurrenceInfo;
+    const bool timesKept = event.start == before.start && event.finish == before.finish &&
+                           event.eventType == before.eventType && event.recurrenceInfo == before.recurrenceInfo;
     if (event.eventType != SchedulerEvent::DeletedOccurrence && !timesKept && !checkEdit(event))
         return false;
-    QList<RowWrite> writes{{RowWrite::Kind::Update, event, *before}};
+    QList<RowWrite> writes{{RowWrite::Kind::Update, event, before}};
     // An index names an occurrence by its place in the series: once the rule or the first day
     // changes, the exceptions would name other occurrences, so they go.
-    const bool seriesRedrawn = before->isPattern() && (!event.isPattern() || event.recurrenceInfo != before->recurrenceInfo ||
-                                                       event.start.date() != before->start.date());
+    const bool seriesRedrawn = before.isPattern() && (!event.isPattern() || event.recurrenceInfo != before.recurrenceInfo ||
+                                                       event.start.date() != before.start.date());
     if (seriesRedrawn) {
         for (qint64 exception : m_index.exceptionsOf(event.id))
             writes.append(removal(exception));
@@ -210,22 +210,23 @@ bool EventStorage::deleteOccurrence(qint64 patternId, int recurrenceIndex)
     return apply(writes);
 }
 
-void EventStorage::replaceAll(const QList<SchedulerEvent> &events)
+void EventStorage::replaceAll(QList<SchedulerEvent> events)
 {
     m_index.clear();
-    for (const SchedulerEvent &event : events)
-        m_index.put(event);
+    for (SchedulerEvent &event : events)
+        m_index.put(std::move(event));
     Q_EMIT reset();
 }
 
-void EventStorage::followStored(const SchedulerEvent &event)
+void EventStorage::followStored(SchedulerEvent event)
 {
-    const bool known = m_index.contains(event.id);
-    m_index.put(event);
+    const qint64 id = event.id;
+    const bool known = m_index.contains(id);
+    m_index.put(std::move(event));
     if (known)
-        Q_EMIT eventChanged(event.id);
+        Q_EMIT eventChanged(id);
     else
-        Q_EMIT eventCreated(event.id);
+        Q_EMIT eventCreated(id);
 }
 
 void EventStorage::followDeleted(qint64 id)

@@ -36,12 +36,14 @@ public:
     // Single events, changed occurrences and the series' generated occurrences overlapping
     // [from, to), sorted by start. A zero-length event at `from` counts as overlapping.
     QList<Occurrence> occurrencesInRange(const QDateTime &from, const QDateTime &to) const;
-    // The stored event with that id; an event with id 0 when there is none.
-    SchedulerEvent event(qint64 id) const;
+    // The stored event with that id, whole; an event with id 0 when there is none. The events of
+    // occurrencesInRange() and events() may leave out what a kind of storage keeps elsewhere (long
+    // texts the views do not draw); this one never does.
+    virtual SchedulerEvent event(qint64 id) const;
     bool contains(qint64 id) const { return m_index.contains(id); }
     // Every stored event, series and exceptions included.
     int eventCount() const { return m_index.size(); }
-    // Every stored event, by id.
+    // Every stored event, by id, as the views get them.
     QList<SchedulerEvent> events() const { return m_index.all(); }
 
     // Stores a new event (its id is ignored) and returns the id it was given, 0 when refused.
@@ -95,9 +97,9 @@ protected:
     // Replaces every event with events as they were stored, ids kept, nothing checked or mended:
     // odd events are shown as well as they can be, those without a start are kept but not shown.
     // Emits reset().
-    void replaceAll(const QList<SchedulerEvent> &events);
+    void replaceAll(QList<SchedulerEvent> events);
     // Follows a change that was stored by somebody else, with its notification.
-    void followStored(const SchedulerEvent &event);
+    void followStored(SchedulerEvent event);
     void followDeleted(qint64 id);
     void setResourceList(const QList<SchedulerResource> &resources);
     const EventIndex &index() const { return m_index; }

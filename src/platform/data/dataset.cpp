@@ -183,6 +183,20 @@ QVariant Dataset::value(int row, int field) const
     return storedValue(row, field);
 }
 
+QVariantList Dataset::values(int row, const QBitArray &wanted) const
+{
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert)) {
+        QVariantList pending(m_fields.size());
+        for (int field = 0; field < m_fields.size() && field < wanted.size(); ++field)
+            if (wanted.testBit(field))
+                pending[field] = m_buffer.value(field);
+        return pending;
+    }
+    if (row < 0 || row >= m_rows.size())
+        return QVariantList(m_fields.size());
+    return unpackValues(m_rows.at(row), m_fields, wanted);
+}
+
 QVariant Dataset::value(int field) const
 {
     return value(m_current, field);

@@ -112,6 +112,8 @@ public:
     QVariant value(const QString &fieldName) const;
     QVariant value(int field) const;
     QVariant value(int row, int field) const;
+    // The values of the wanted fields of a row (by field index; the others null), read in one pass.
+    QVariantList values(int row, const QBitArray &wanted) const;
     bool isNull(const QString &fieldName) const { return value(fieldName).isNull(); }
     // In browse state a write starts an edit of the current row first.
     bool setValue(const QString &fieldName, const QVariant &newValue);

@@ -124,30 +124,58 @@ void PackedRowWriter::addVariant(const QVariant &value)
     }
 }
 
-QVariant unpackRaw(const QByteArray &row, int index)
+namespace {
+
+// Reads the value at p, whose tag p points at, and moves p past it.
+QVariant readRaw(const char *&p)
 {
-    const char *p = seek(row, index);
-    if (!p)
-        return {};
     switch (*p++) {
-    case Int32: return qlonglong(readFixed<qint32>(p));
-    case Int64: return qlonglong(readFixed<qint64>(p));
-    case Float: return readFixed<double>(p);
+    case Int32: {
+        const qlonglong value = readFixed<qint32>(p);
+        p += 4;
+        return value;
+    }
+    case Int64: {
+        const qlonglong value = readFixed<qint64>(p);
+        p += 8;
+        return value;
+    }
+    case Float: {
+        const double value = readFixed<double>(p);
+        p += 8;
+        return value;
+    }
     case Text: {
         const quint64 size = readSize(p);
-        return QString::fromUtf8(p, qsizetype(size));
+        const QString value = QString::fromUtf8(p, qsizetype(size));
+        p += size;
+        return value;
     }
     case Blob: {
         const quint64 size = readSize(p);
-        return QByteArray(p, qsizetype(size));
+        const QByteArray value(p, qsizetype(size));
+        p += size;
+        return value;
     }
     default: return {};
     }
 }
 
-QVariant unpackValue(const QByteArray &row, int index, FieldType type)
+// Steps over the value at p, whose tag p points at.
+void skipValue(const char *&p)
 {
-    QVariant raw = unpackRaw(row, index);
+    switch (*p++) {
+    case Int32: p += 4; break;
+    case Int64:
+    case Float: p += 8; break;
+    case Text:
+    case Blob: p += readSize(p); break;
+    default: break;
+    }
+}
+
+QVariant typed(QVariant raw, FieldType type)
+{
     if (raw.isNull())
         return raw;
     switch (type) {
@@ -177,6 +205,33 @@ QVariant unpackValue(const QByteArray &row, int index, FieldType type)
         return raw;
     }
     return raw;
+}
+
+} // namespace
+
+QVariant unpackRaw(const QByteArray &row, int index)
+{
+    const char *p = seek(row, index);
+    return p ? readRaw(p) : QVariant();
+}
+
+QVariant unpackValue(const QByteArray &row, int index, FieldType type)
+{
+    return typed(unpackRaw(row, index), type);
+}
+
+QVariantList unpackValues(const QByteArray &row, const FieldDefs &fields, const QBitArray &wanted)
+{
+    QVariantList values(fields.size());
+    const char *p = row.constData();
+    const char *end = p + row.size();
+    for (int i = 0; i < fields.size() && p < end; ++i) {
+        if (i < wanted.size() && wanted.testBit(i))
+            values[i] = typed(readRaw(p), fields.at(i).type);
+        else
+            skipValue(p);
+    }
+    return values;
 }
 
 QByteArray packValues(const QVariantList &values)

@@ -2,6 +2,7 @@
 
 #include "field.h"
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QVariant>
@@ -61,6 +62,9 @@ private:
 
 // The value at index of a packed row, read as the given field type.
 QVariant unpackValue(const QByteArray &row, int index, FieldType type);
+// The values of the wanted fields of a packed row in one pass (the others stay null): reading a
+// row's fields one by one costs a walk from its start for each.
+QVariantList unpackValues(const QByteArray &row, const FieldDefs &fields, const QBitArray &wanted);
 // The stored form of a value, as a packed row holds it; used to compare values across engines.
 QVariant unpackRaw(const QByteArray &row, int index);
 QByteArray packValues(const QVariantList &values);
