@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -122,6 +123,34 @@ QTableView *addGrid(const char *name, const char *viewName, data::Dataset *sourc
     return table;
 }
 
+// Sorts a grid the first time it is shown: a grid on a hidden panel (the report of every
+// assignment) costs nothing at start-up.
+class SortWhenShown : public QObject
+{
+public:
+    SortWhenShown(QTableView *table, int column, Qt::SortOrder order) : QObject(table), m_column(column), m_order(order)
+    {
+        table->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *table = static_cast<QTableView *>(watched);
+            table->setSortingEnabled(true);
+            table->sortByColumn(m_column, m_order);
+            deleteLater();
+            table->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    int m_column;
+    Qt::SortOrder m_order;
+};
+
 // Read-only grids sort through a proxy; the editable ones keep the source's order so that new
 // rows stay where they were added.
 void sortReadOnlyGrid(QTableView *table, grid::GridColumnsModel *model, const QString &column, Qt::SortOrder order)
@@ -131,8 +160,7 @@ void sortReadOnlyGrid(QTableView *table, grid::GridColumnsModel *model, const QS
     sorted->setSortRole(Qt::EditRole);
     table->setModel(sorted);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSortingEnabled(true);
-    table->sortByColumn(model->columnOf(column), order);
+    new SortWhenShown(table, model->columnOf(column), order);
 }
 
 QWidget *page(QTabWidget *pages, const char *name, const QString &caption, QLayout *layout)
