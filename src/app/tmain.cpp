@@ -12,6 +12,7 @@
 #include "i18n/windowslanguage.h"
 #include "mainlayout.h"
 #include "paintlog.h"
+#include "serverwatch.h"
 #include "meetings/holidaylists.h"
 #include "meetings/meetingscontroller.h"
 #include "meetings/meetingtexts.h"
@@ -131,6 +132,8 @@ void Tmain::buildCalendar()
     m_evStorage = new db::MeetingStorage(m_connection, m_queries->DsetMeetings, m_queries->dsetResources, this);
     m_evStorage->setObjectName(QStringLiteral("evStorage"));
     m_team = new db::TeamChanges(m_connection, *m_queries, this);
+    m_serverWatch = new ServerWatch(m_connection, *m_queries, *m_team, m_alerts,
+                                    [](const QString &entry) { return i18n::MessageCatalogue::current().text(entry); }, this);
     sched->setStorage(m_evStorage);
     sched->setHolidays(m_holidays);
     sched->dayView()->setGroupByResource(true);
@@ -180,6 +183,8 @@ void Tmain::buildCalendar()
 void Tmain::reportDataErrors()
 {
     for (data::Dataset *query : m_queries->all()) {
+        // A failure may mean the server went away; it is looked at once the failed work has ended.
+        connect(query, &data::Dataset::errorOccurred, m_serverWatch, &ServerWatch::check, Qt::QueuedConnection);
         if (query == m_queries->DsetMeetings)
             continue;
         connect(query, &data::Dataset::errorOccurred, this, [this](const QString &message) {
@@ -344,6 +349,7 @@ bool Tmain::connectDatabase()
     // Without the server's notices the window still works; it only does not see teammates' changes.
     if (!m_team->start(&error))
         m_alerts->show(i18n::MessageCatalogue::current().text(QStringLiteral("msgWarning")), error, 93);
+    m_serverWatch->start();
     return true;
 }
 

@@ -38,6 +38,7 @@ class SettingsStore;
 namespace quorv::app {
 
 class CommandTable;
+class ServerWatch;
 class ShortcutRouter;
 class StandardEditCommands;
 class WindowSettings;
@@ -70,6 +71,7 @@ public:
     db::MeetingStorage *evStorage() const { return m_evStorage; }
     meetings::MeetingsController *meetingsController() const { return m_meetings; }
     scheduler::SchedulerEditing *schedulerEditing() const { return m_editing; }
+    ServerWatch *serverWatch() const { return m_serverWatch; }
     CommandTable &commands() const { return *m_commands; }
     const MainElements &elements() const { return m_elements; }
     alerts::AlertManager *dxAlert() const { return m_alerts; }
@@ -113,6 +115,7 @@ private:
     db::MeetingQueries *m_queries = nullptr;
     db::MeetingStorage *m_evStorage = nullptr;
     db::TeamChanges *m_team = nullptr;
+    ServerWatch *m_serverWatch = nullptr;
     meetings::MeetingTexts *m_texts = nullptr;
     meetings::MeetingsController *m_meetings = nullptr;
     scheduler::SchedulerEditing *m_editing = nullptr;

@@ -8,12 +8,14 @@
 #include "platform/alerts/alertmanager.h"
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/schedulercontrol.h"
+#include "serverwatch.h"
 #include "tmain.h"
 
 #include <QDir>
 #include <QTextEdit>
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -181,6 +183,41 @@ private Q_SLOTS:
         data::Connection connection;
         QVERIFY(connection.open(data.database.target()));
         QCOMPARE(connection.scalar(QStringLiteral("SELECT count(*) FROM PARTICIPANT")).toInt(), 0);
+    }
+
+    // The server drops the window's connection while a participant is being typed: the user is
+    // told, the row stays, and once the connection is made again the row is stored.
+    void theServerGoingAwayLosesNothing()
+    {
+        if (test::testEngine() != data::Engine::PostgreSql)
+            QSKIP("a file does not go away like a server");
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        app::Tmain window(data.options());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.serverWatch()->setRetryInterval(50);
+        const int pid = window.connection().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        data::Connection administrator;
+        QVERIFY(administrator.open(data.database.target()));
+        QVERIFY(administrator.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+
+        data::Dataset *participants = window.queries()->dsetParticipants;
+        QVERIFY(participants->append());
+        QVERIFY(participants->setValue(QStringLiteral("FIO"), QStringLiteral("Typed while away")));
+        QVERIFY(participants->setValue(QStringLiteral("MEETING_ID"), data.meeting));
+        QVERIFY(!participants->post());
+        QCOMPARE(participants->state(), data::Dataset::State::Insert);
+        QSignalSpy back(window.serverWatch(), &app::ServerWatch::reconnected);
+        QTRY_VERIFY(window.serverWatch()->isOffline() || back.count() > 0);
+        QTRY_COMPARE(back.count(), 1);
+        QCOMPARE(administrator.scalar(QStringLiteral("SELECT count(*) FROM PARTICIPANT WHERE FIO = 'Typed while away'")).toInt(), 1);
+        QCOMPARE(window.evStorage()->eventCount(), 1);
+        // The window works again: a meeting moved now is stored.
+        auto moved = window.evStorage()->event(data.meeting);
+        moved.start = moved.start.addSecs(1800);
+        moved.finish = moved.finish.addSecs(1800);
+        QVERIFY2(window.evStorage()->changeEvent(moved), qPrintable(window.evStorage()->lastError()));
     }
 };
 

@@ -156,6 +156,56 @@ bool Connection::openPostgreSql()
     return true;
 }
 
+bool Connection::isAlive()
+{
+    if (!m_db.isOpen())
+        return false;
+    if (m_target.engine == Engine::Sqlite)
+        return true;
+    QSqlQuery probe(m_db);
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+bool Connection::reconnect()
+{
+    if (m_name.isEmpty())
+        return false;
+    if (m_target.engine == Engine::Sqlite)
+        return m_db.isOpen();
+    m_db.close();
+    ++m_generation;
+    // A copy: a hook may remove itself.
+    const auto hooks = m_reconnectHooks;
+    for (const auto &[id, hook] : hooks)
+        hook();
+    m_lastError.clear();
+    const bool connected = m_db.open();
+    const QString why = connected ? QString() : describe(m_db.lastError());
+    // The server ended the transaction with the connection: what waited for its end is settled as
+    // after a rollback, on the new connection where there is one.
+    while (m_transactionDepth > 0) {
+        --m_transactionDepth;
+        levelEnded(false);
+    }
+    if (!connected)
+        return fail(strings::text(QStringLiteral("dataCannotConnect")).arg(m_target.displayName(), why));
+    if (!exec(QStringLiteral("SET client_min_messages TO warning")))
+        return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
+    return true;
+}
+
+int Connection::addReconnectHook(std::function<void()> hook)
+{
+    const int id = m_nextHook++;
+    m_reconnectHooks.emplace(id, std::move(hook));
+    return id;
+}
+
+void Connection::removeReconnectHook(int id)
+{
+    m_reconnectHooks.erase(id);
+}
+
 void Connection::close()
 {
     if (m_name.isEmpty())

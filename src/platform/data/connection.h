@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 struct sqlite3;
@@ -69,6 +70,18 @@ public:
     // "FOREIGN KEY constraint failed", "violates foreign key constraint …": the row names a missing row.
     static bool isForeignKeyViolation(const QSqlError &error);
 
+    // Whether the server still answers (a trivial statement); an SQLite file always does while open.
+    bool isAlive();
+    // Connects again to the same database after the server went away or dropped this connection.
+    // Whatever transaction was open is gone (the server rolled it back). Statements prepared before
+    // belong to the old connection: their owners drop them in a hook, run while it is closed.
+    bool reconnect();
+    // Counts the reconnections.
+    int generation() const { return m_generation; }
+    // Runs when reconnect() has closed the old connection; returns an id for removeReconnectHook().
+    int addReconnectHook(std::function<void()> hook);
+    void removeReconnectHook(int id);
+
 private:
     bool openSqlite(OpenMode mode);
     bool openPostgreSql();
@@ -91,7 +104,10 @@ private:
     QString m_lastError;
     int m_busyTimeout = 5000;
     int m_transactionDepth = 0;
+    int m_generation = 0;
     std::vector<PendingAction> m_pendingActions;
+    std::map<int, std::function<void()>> m_reconnectHooks;
+    int m_nextHook = 0;
 };
 
 // Commits on commit(), rolls back when it goes out of scope without one.

@@ -8,8 +8,15 @@
 namespace quorv::data {
 
 TableWriter::TableWriter(Connection &connection, const QString &table, const FieldDefs &fields, int keyField)
-    : m_connection(connection), m_table(table), m_fields(fields), m_keyField(keyField)
+    : m_connection(connection), m_table(table), m_fields(fields), m_keyField(keyField),
+      // Prepared statements die with the connection; they are made again on the next one.
+      m_reconnectHook(connection.addReconnectHook([this] { m_statements.clear(); }))
 {
+}
+
+TableWriter::~TableWriter()
+{
+    m_connection.removeReconnectHook(m_reconnectHook);
 }
 
 QSqlQuery *TableWriter::statement(const QByteArray &key, const std::function<QString()> &build)

@@ -23,6 +23,9 @@ public:
     enum class Outcome { Done, Changed, Deleted, Failed };
 
     TableWriter(Connection &connection, const QString &table, const FieldDefs &fields, int keyField);
+    ~TableWriter();
+    TableWriter(const TableWriter &) = delete;
+    TableWriter &operator=(const TableWriter &) = delete;
 
     // Inserts the modified values; the new key is returned through key.
     Outcome insert(const QVariantList &values, const QBitArray &modified, QVariant *key);
@@ -45,6 +48,7 @@ private:
     FieldDefs m_fields;
     int m_keyField;
     QHash<QByteArray, QSqlQuery> m_statements;
+    int m_reconnectHook;
     QString m_lastError;
     bool m_foreignKey = false;
 };
