@@ -52,6 +52,16 @@ struct MeetingToday
     app::TmainOptions options() { return {database.location(), home.filePath("settings.conf"), home.path(), 1033}; }
 };
 
+// A main window on the database, shown.
+std::unique_ptr<app::Tmain> shownWindow(MeetingToday &data)
+{
+    auto window = std::make_unique<app::Tmain>(data.options());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
 } // namespace
 
 // Showing the main window connects to the database and opens every query.
@@ -102,25 +112,23 @@ private Q_SLOTS:
         MeetingToday data;
         QVERIFY2(data.setUp(), qPrintable(data.database.error()));
         {
-            app::Tmain window(data.options());
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            scheduler::SchedulerControl *sched = window.elements().sched;
-            QCOMPARE(sched->storage(), window.evStorage());
-            QCOMPARE(window.evStorage()->resources().size(), 1);
-            QCOMPARE(window.evStorage()->resources().first().color, QColor(Qt::blue));
+            const auto window = shownWindow(data);
+            QVERIFY(window);
+            scheduler::SchedulerControl *sched = window->elements().sched;
+            QCOMPARE(sched->storage(), window->evStorage());
+            QCOMPARE(window->evStorage()->resources().size(), 1);
+            QCOMPARE(window->evStorage()->resources().first().color, QColor(Qt::blue));
             const auto shown = sched->visibleEvents();
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown.first().caption(), QStringLiteral("Budget: 2027"));
             sched->setActiveView(scheduler::SchedulerControl::View::Agenda);
             sched->setDaysShown(3);
-            window.close();
+            window->close();
         }
-        app::Tmain again(data.options());
-        again.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QCOMPARE(again.elements().sched->activeView(), scheduler::SchedulerControl::View::Agenda);
-        QCOMPARE(again.elements().sched->daysShown(), 3);
+        const auto again = shownWindow(data);
+        QVERIFY(again);
+        QCOMPARE(again->elements().sched->activeView(), scheduler::SchedulerControl::View::Agenda);
+        QCOMPARE(again->elements().sched->daysShown(), 3);
     }
 
     void closingStoresTheMinutesBeingTyped()
@@ -128,18 +136,17 @@ private Q_SLOTS:
         MeetingToday data;
         QVERIFY2(data.setUp(), qPrintable(data.database.error()));
         {
-            app::Tmain window(data.options());
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            scheduler::SchedulerControl *sched = window.elements().sched;
+            const auto window = shownWindow(data);
+            QVERIFY(window);
+            scheduler::SchedulerControl *sched = window->elements().sched;
             QVERIFY(sched->selectEvent(sched->visibleEvents().first()));
             scheduler::DayView *day = sched->dayView();
             QTest::mouseClick(day, Qt::LeftButton, {}, day->layout().pieces().first().rect.center().toPoint());
-            QCOMPARE(window.meetingsController()->detailMeetingId(), qint64(data.meeting));
-            QTextEdit *minutes = window.elements().MOMEditor;
+            QCOMPARE(window->meetingsController()->detailMeetingId(), qint64(data.meeting));
+            QTextEdit *minutes = window->elements().MOMEditor;
             minutes->setFocus();
             QTest::keyClicks(minutes, QStringLiteral("Budget approved"));
-            window.close();
+            window->close();
         }
         data::Connection connection;
         QVERIFY(connection.open(data.database.target()));
@@ -151,9 +158,9 @@ private Q_SLOTS:
     {
         MeetingToday data;
         QVERIFY2(data.setUp(), qPrintable(data.database.error()));
-        app::Tmain window(data.options());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shown = shownWindow(data);
+        QVERIFY(shown);
+        app::Tmain &window = *shown;
         data::Dataset *participants = window.queries()->dsetParticipants;
         QVERIFY(participants->append());
         QVERIFY(participants->setValue(QStringLiteral("FIO"), QStringLiteral("Nobody")));
@@ -174,9 +181,9 @@ private Q_SLOTS:
         QDir().mkpath(data.home.filePath(QStringLiteral("data")));
         const QString folder = content::meetingFolderPath(data.home.path(), QStringLiteral("Budget: 2027"), data.meeting);
         QVERIFY(QDir().mkpath(folder));
-        app::Tmain window(data.options());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shown = shownWindow(data);
+        QVERIFY(shown);
+        app::Tmain &window = *shown;
         QVERIFY(window.evStorage()->deleteEvent(data.meeting));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(QFileInfo::exists(data.home.filePath(QStringLiteral("data/Trash/files/Budget 2027-[%1]").arg(data.meeting))));
@@ -193,9 +200,9 @@ private Q_SLOTS:
             QSKIP("a file does not go away like a server");
         MeetingToday data;
         QVERIFY2(data.setUp(), qPrintable(data.database.error()));
-        app::Tmain window(data.options());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shown = shownWindow(data);
+        QVERIFY(shown);
+        app::Tmain &window = *shown;
         window.serverWatch()->setRetryInterval(50);
         const int pid = window.connection().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
         data::Connection administrator;

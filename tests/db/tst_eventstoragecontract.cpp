@@ -1,5 +1,6 @@
 // The rules of the calendar's storage hold wherever the events are kept: in memory, and in the
 // meetings table through the meetings query (on the engine under test). Every case runs on both.
+#include "eventfixture.h"
 #include "meetingfixture.h"
 
 #include "db/meetingqueries.h"
@@ -18,23 +19,12 @@ using scheduler::SchedulerEvent;
 
 namespace {
 
-QDateTime at(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-SchedulerEvent single(const QString &caption, const QDateTime &start, int minutes = 60)
-{
-    SchedulerEvent event;
-    event.caption = caption;
-    event.start = start;
-    event.finish = start.addSecs(60 * minutes);
-    return event;
-}
+using test::at;
+using test::singleEvent;
 
 SchedulerEvent series(const QString &rule, const QDateTime &start, int minutes = 30)
 {
-    SchedulerEvent event = single(QStringLiteral("series"), start, minutes);
+    SchedulerEvent event = singleEvent(QStringLiteral("series"), start, minutes);
     event.eventType = SchedulerEvent::Pattern;
     event.recurrenceInfo = rule;
     return event;
@@ -150,7 +140,7 @@ void TestEventStorageContract::createdEventsAreShownAndStored()
 {
     EventStorage &storage = m_under->storage();
     QSignalSpy created(&storage, &EventStorage::eventCreated);
-    const qint64 review = storage.createEvent(single(QStringLiteral("review"), at("2026-12-14T10:00:00")));
+    const qint64 review = storage.createEvent(singleEvent(QStringLiteral("review"), at("2026-12-14T10:00:00")));
     const qint64 standUp = storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=3"), at("2026-12-14T09:00:00")));
     QVERIFY2(review > 0 && standUp > 0 && review != standUp, qPrintable(storage.lastError()));
     QCOMPARE(created.count(), 2);
@@ -178,7 +168,7 @@ void TestEventStorageContract::refusedEditsStoreNothing()
 {
     QFETCH(QString, edit);
     EventStorage &storage = m_under->storage();
-    const qint64 id = storage.createEvent(single(QStringLiteral("kept"), at("2026-12-14T10:00:00")));
+    const qint64 id = storage.createEvent(singleEvent(QStringLiteral("kept"), at("2026-12-14T10:00:00")));
     QVERIFY(id > 0);
     const QList<SchedulerEvent> before = storage.events();
     QSignalSpy created(&storage, &EventStorage::eventCreated);
@@ -186,9 +176,9 @@ void TestEventStorageContract::refusedEditsStoreNothing()
 
     bool refused = false;
     if (edit == QLatin1String("noStart")) {
-        refused = storage.createEvent(single(QStringLiteral("x"), QDateTime())) == 0;
+        refused = storage.createEvent(singleEvent(QStringLiteral("x"), QDateTime())) == 0;
     } else if (edit == QLatin1String("backwards")) {
-        SchedulerEvent event = single(QStringLiteral("x"), at("2026-12-14T10:00:00"));
+        SchedulerEvent event = singleEvent(QStringLiteral("x"), at("2026-12-14T10:00:00"));
         event.finish = event.start.addSecs(-60);
         refused = storage.createEvent(event) == 0;
     } else if (edit == QLatin1String("badRule")) {
@@ -215,7 +205,7 @@ void TestEventStorageContract::oneExceptionPerOccurrence()
 {
     EventStorage &storage = m_under->storage();
     const qint64 pattern = storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=5"), at("2026-12-14T09:00:00")));
-    SchedulerEvent moved = single(QStringLiteral("moved"), at("2026-12-15T11:00:00"));
+    SchedulerEvent moved = singleEvent(QStringLiteral("moved"), at("2026-12-15T11:00:00"));
     const qint64 exception = storage.changeOccurrence(pattern, 1, moved);
     QVERIFY2(exception > 0, qPrintable(storage.lastError()));
     // Changing the same occurrence again updates its exception rather than adding a second one.
@@ -253,7 +243,7 @@ void TestEventStorageContract::seriesChangesDropTheirExceptions()
     QFETCH(int, eventsLeft);
     EventStorage &storage = m_under->storage();
     const qint64 pattern = storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=5"), at("2026-12-14T09:00:00")));
-    const qint64 moved = storage.changeOccurrence(pattern, 1, single(QStringLiteral("moved"), at("2026-12-15T11:00:00")));
+    const qint64 moved = storage.changeOccurrence(pattern, 1, singleEvent(QStringLiteral("moved"), at("2026-12-15T11:00:00")));
     QVERIFY(storage.deleteOccurrence(pattern, 3));
     QCOMPARE(storage.eventCount(), 3);
     QSignalSpy deleted(&storage, &EventStorage::eventDeleted);
@@ -281,7 +271,7 @@ void TestEventStorageContract::seriesChangesDropTheirExceptions()
 void TestEventStorageContract::textEditOfAnOddEventIsNotRefused()
 {
     EventStorage &storage = m_under->storage();
-    const qint64 id = storage.createEvent(single(QStringLiteral("odd"), at("2026-12-14T10:00:00")));
+    const qint64 id = storage.createEvent(singleEvent(QStringLiteral("odd"), at("2026-12-14T10:00:00")));
     // Stored elsewhere with its end before its start, as another program may leave it.
     SchedulerEvent odd = storage.event(id);
     if (m_under->isDatabase()) {

@@ -1,4 +1,5 @@
 // The calendar's storage over the meetings query: what it reads from and writes to MEETING rows.
+#include "eventfixture.h"
 #include "meetingfixture.h"
 
 #include "db/meetingevent.h"
@@ -14,19 +15,8 @@ using scheduler::SchedulerEvent;
 
 namespace {
 
-QDateTime at(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-SchedulerEvent single(const QString &caption, const QDateTime &start, int minutes = 60)
-{
-    SchedulerEvent event;
-    event.caption = caption;
-    event.start = start;
-    event.finish = start.addSecs(60 * minutes);
-    return event;
-}
+using test::at;
+using test::singleEvent;
 
 // Every column of a row as text, to see that nothing was written.
 QString rowText(data::Connection &connection, qint64 id)
@@ -95,7 +85,7 @@ void TestMeetingStorage::everyPropertySurvivesTheDatabase()
 {
     const int room = m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?)"), {QStringLiteral("Blue room")});
     openStorage();
-    SchedulerEvent event = single(QStringLiteral("Budget «2027»"), at("2026-12-14T10:00:00"), 90);
+    SchedulerEvent event = singleEvent(QStringLiteral("Budget «2027»"), at("2026-12-14T10:00:00"), 90);
     event.eventType = SchedulerEvent::Pattern;
     event.recurrenceInfo = QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=10\nEXDATE:20261221T100000");
     event.location = QStringLiteral("Floor 3");
@@ -117,7 +107,7 @@ void TestMeetingStorage::everyPropertySurvivesTheDatabase()
     event.taskStatus = 1;
     const qint64 id = m_storage->createEvent(event);
     QVERIFY2(id > 0, qPrintable(m_storage->lastError()));
-    SchedulerEvent exception = single(QStringLiteral("moved"), at("2026-12-28T11:00:00"));
+    SchedulerEvent exception = singleEvent(QStringLiteral("moved"), at("2026-12-28T11:00:00"));
     const qint64 exceptionId = m_storage->changeOccurrence(id, 2, exception);
     QVERIFY(exceptionId > 0);
 
@@ -193,7 +183,7 @@ void TestMeetingStorage::followsWhatOthersDoThroughTheQuery()
 void TestMeetingStorage::notificationsComeAfterTheCommit()
 {
     openStorage();
-    const qint64 id = m_storage->createEvent(single(QStringLiteral("seen"), at("2026-12-14T10:00:00")));
+    const qint64 id = m_storage->createEvent(singleEvent(QStringLiteral("seen"), at("2026-12-14T10:00:00")));
     // Another connection sees the row at the moment the calendar hears of it.
     data::Connection other;
     QVERIFY(other.open(m_fixture.target()));
@@ -224,12 +214,12 @@ void TestMeetingStorage::aFailedSeriesDeleteLeavesEverything()
             QStringLiteral("CREATE TRIGGER keep_locked BEFORE DELETE ON MEETING FOR EACH ROW EXECUTE FUNCTION keep_locked()")));
     }
     openStorage();
-    SchedulerEvent pattern = single(QStringLiteral("series"), at("2026-12-14T09:00:00"));
+    SchedulerEvent pattern = singleEvent(QStringLiteral("series"), at("2026-12-14T09:00:00"));
     pattern.eventType = SchedulerEvent::Pattern;
     pattern.recurrenceInfo = QStringLiteral("RRULE:FREQ=DAILY;COUNT=5");
     const qint64 id = m_storage->createEvent(pattern);
-    QVERIFY(m_storage->changeOccurrence(id, 1, single(QStringLiteral("moved"), at("2026-12-15T11:00:00"))) > 0);
-    QVERIFY(m_storage->changeOccurrence(id, 2, single(QStringLiteral("locked"), at("2026-12-16T11:00:00"))) > 0);
+    QVERIFY(m_storage->changeOccurrence(id, 1, singleEvent(QStringLiteral("moved"), at("2026-12-15T11:00:00"))) > 0);
+    QVERIFY(m_storage->changeOccurrence(id, 2, singleEvent(QStringLiteral("locked"), at("2026-12-16T11:00:00"))) > 0);
     const QList<SchedulerEvent> before = m_storage->events();
 
     QSignalSpy deleted(m_storage.get(), &EventStorage::eventDeleted);
@@ -251,7 +241,7 @@ void TestMeetingStorage::editsKeepTheCurrentMeeting()
     moved.start = moved.start.addDays(1);
     moved.finish = moved.finish.addDays(1);
     QVERIFY(m_storage->changeEvent(moved));
-    QVERIFY(m_storage->createEvent(single(QStringLiteral("new"), at("2026-12-20T10:00:00"))) > 0);
+    QVERIFY(m_storage->createEvent(singleEvent(QStringLiteral("new"), at("2026-12-20T10:00:00"))) > 0);
     QVERIFY(m_storage->deleteEvent(other));
     QCOMPARE(m_storage->focusedId(), qint64(current));
     QVERIFY(m_storage->makeFocused(current));
