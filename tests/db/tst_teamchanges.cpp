@@ -5,6 +5,7 @@
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
 #include "db/teamchanges.h"
+#include "platform/calendar/reminderscheduler.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +55,7 @@ private Q_SLOTS:
 
     void aTeammatesChangesAppear();
     void whatIsBeingTypedIsNotOverwritten();
+    void aDismissedReminderDoesNotBlockTheMinutes();
 
 private:
     test::MeetingFixture m_fixture;
@@ -149,6 +151,35 @@ void TestTeamChanges::whatIsBeingTypedIsNotOverwritten()
     QVERIFY(borisMeetings.setValue(QStringLiteral("MEET_SUBJECT"), QStringLiteral("Boris's subject")));
     QVERIFY2(borisMeetings.post(), qPrintable(borisMeetings.lastError()));
     QTRY_COMPARE(m_anna->storage->event(m_meeting).caption, QStringLiteral("Boris's subject"));
+}
+
+// Anna dismisses the meeting's reminder while Boris writes its minutes: different columns of one
+// row, so both are stored.
+void TestTeamChanges::aDismissedReminderDoesNotBlockTheMinutes()
+{
+    SchedulerEvent withReminder = m_anna->storage->event(m_meeting);
+    withReminder.options |= SchedulerEvent::ReminderOn;
+    withReminder.reminderMinutesBeforeStart = 15;
+    QVERIFY(m_anna->storage->changeEvent(withReminder));
+    QTRY_VERIFY(m_fixture.connection->engine() != data::Engine::PostgreSql ||
+                m_boris->storage->event(m_meeting).isReminderOn());
+    if (m_fixture.connection->engine() != data::Engine::PostgreSql)
+        QVERIFY(m_boris->queries->DsetMeetings->reopen());
+    SchedulerEvent minutes = m_boris->storage->event(m_meeting);
+    QVERIFY(minutes.isReminderOn());
+
+    scheduler::ReminderScheduler reminders(m_anna->storage.get());
+    scheduler::Reminder due;
+    due.eventId = m_meeting;
+    QVERIFY(reminders.dismiss(due));
+
+    minutes.customFields.insert(QStringLiteral("MEET_MOM"), QStringLiteral("<p>Budget approved</p>"));
+    QVERIFY2(m_boris->storage->changeEvent(minutes), qPrintable(m_boris->storage->lastError()));
+    QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_meeting}).toString(),
+             QStringLiteral("<p>Budget approved</p>"));
+    QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT OPTIONS FROM MEETING WHERE ID = ?"), {m_meeting}).toInt()
+                 & SchedulerEvent::ReminderOn,
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestTeamChanges)
