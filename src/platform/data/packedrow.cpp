@@ -220,6 +220,69 @@ QVariant unpackValue(const QByteArray &row, int index, FieldType type)
     return typed(unpackRaw(row, index), type);
 }
 
+namespace {
+
+// A stored date/time text read without building a QString for it, when it is short and plain ASCII
+// (as the stored form is); the parse itself is dateTimeFromStorage's.
+QVariant dateTimeValue(const char *utf8, qsizetype size)
+{
+    constexpr qsizetype longest = 32;
+    char16_t text[longest];
+    bool ascii = size <= longest;
+    for (qsizetype i = 0; ascii && i < size; ++i) {
+        ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+        text[i] = char16_t(utf8[i]);
+    }
+    if (ascii) {
+        const QDateTime when = dateTimeFromStorage(QString::fromRawData(reinterpret_cast<const QChar *>(text), size));
+        if (when.isValid())
+            return when;
+    }
+    return typed(QString::fromUtf8(utf8, size), FieldType::DateTime);
+}
+
+// Reads the value at p as the field type gives it and moves p past it: what typed(readRaw(p)) gives,
+// without the value in between for the common pairs of stored form and field type.
+QVariant readTyped(const char *&p, FieldType type)
+{
+    const bool integral = type == FieldType::Counter || type == FieldType::Integer;
+    switch (*p) {
+    case Null:
+        ++p;
+        return {};
+    case Int32:
+        if (integral) {
+            const int value = readFixed<qint32>(p + 1);
+            p += 1 + 4;
+            return value;
+        }
+        break;
+    case Text:
+        if (type == FieldType::Text || type == FieldType::Memo || type == FieldType::DateTime) {
+            ++p;
+            const auto size = qsizetype(readSize(p));
+            const char *utf8 = p;
+            p += size;
+            return type == FieldType::DateTime ? dateTimeValue(utf8, size) : QVariant(QString::fromUtf8(utf8, size));
+        }
+        break;
+    case Blob:
+        if (type == FieldType::Blob) {
+            ++p;
+            const auto size = qsizetype(readSize(p));
+            const QByteArray value(p, size);
+            p += size;
+            return value;
+        }
+        break;
+    default:
+        break;
+    }
+    return typed(readRaw(p), type);
+}
+
+} // namespace
+
 QVariantList unpackValues(const QByteArray &row, const FieldDefs &fields, const QBitArray &wanted)
 {
     QVariantList values(fields.size());
@@ -227,7 +290,7 @@ QVariantList unpackValues(const QByteArray &row, const FieldDefs &fields, const 
     const char *end = p + row.size();
     for (int i = 0; i < fields.size() && p < end; ++i) {
         if (i < wanted.size() && wanted.testBit(i))
-            values[i] = typed(readRaw(p), fields.at(i).type);
+            values[i] = readTyped(p, fields.at(i).type);
         else
             skipValue(p);
     }
