@@ -145,51 +145,63 @@ QVariantList values(const SchedulerEvent &event)
     return row;
 }
 
-SchedulerEvent event(const QVariantList &row)
+namespace {
+
+// The event of a row whose value for each mapped column `at` gives.
+template <typename ValueAt> SchedulerEvent eventOf(const ValueAt &at)
 {
     SchedulerEvent event;
-    if (row.size() != ColumnCount)
-        return event;
-    const QVariant &id = row.at(Id);
+    const QVariant &id = at(Id);
     event.id = id.toLongLong();
-    event.caption = row.at(Subject).toString();
-    event.location = row.at(Address).toString();
-    event.message = row.at(Description).toString();
-    if (!row.at(Minutes).isNull())
-        event.customFields.insert(minutesField, row.at(Minutes).toString());
-    event.actualFinish = intOf(row.at(ActualFinish));
-    event.actualStart = intOf(row.at(ActualStart));
-    const int type = intOf(row.at(EventType));
+    event.caption = at(Subject).toString();
+    event.location = at(Address).toString();
+    event.message = at(Description).toString();
+    if (!at(Minutes).isNull())
+        event.customFields.insert(minutesField, at(Minutes).toString());
+    event.actualFinish = intOf(at(ActualFinish));
+    event.actualStart = intOf(at(ActualStart));
+    const int type = intOf(at(EventType));
     if (type < SchedulerEvent::Single || type > SchedulerEvent::DeletedOccurrence)
         qCWarning(lcMapping) << "meeting" << event.id << "has the unknown EVENT_TYPE" << type << "and is shown as a single event";
     else
         event.eventType = SchedulerEvent::EventType(type);
-    event.finish = dateTimeOf(row.at(Finish), "FINISH", id);
-    event.groupId = intOf(row.at(GroupId));
-    event.labelColor = intOf(row.at(LabelColor));
-    event.options = SchedulerEvent::Options(intOf(row.at(Options)));
-    event.parentId = intOf(row.at(ParentId));
-    event.recurrenceIndex = intOf(row.at(RecurrenceIndex), -1);
-    event.recurrenceInfo = QString::fromUtf8(row.at(RecurrenceInfo).toByteArray());
-    event.reminderDate = dateTimeOf(row.at(ReminderDate), "REMINDER_DATE", id);
-    event.reminderMinutesBeforeStart = intOf(row.at(ReminderMinutes), SchedulerEvent::DefaultReminderMinutes);
-    event.reminderResourcesData = row.at(ReminderResourcesData).toByteArray();
-    if (!row.at(ResourceId).isNull())
-        event.resourceId = row.at(ResourceId).toInt();
-    event.start = dateTimeOf(row.at(Start), "START", id);
-    const int state = intOf(row.at(State), SchedulerEvent::Busy);
+    event.finish = dateTimeOf(at(Finish), "FINISH", id);
+    event.groupId = intOf(at(GroupId));
+    event.labelColor = intOf(at(LabelColor));
+    event.options = SchedulerEvent::Options(intOf(at(Options)));
+    event.parentId = intOf(at(ParentId));
+    event.recurrenceIndex = intOf(at(RecurrenceIndex), -1);
+    if (!at(RecurrenceInfo).isNull())
+        event.recurrenceInfo = QString::fromUtf8(at(RecurrenceInfo).toByteArray());
+    event.reminderDate = dateTimeOf(at(ReminderDate), "REMINDER_DATE", id);
+    event.reminderMinutesBeforeStart = intOf(at(ReminderMinutes), SchedulerEvent::DefaultReminderMinutes);
+    event.reminderResourcesData = at(ReminderResourcesData).toByteArray();
+    if (!at(ResourceId).isNull())
+        event.resourceId = at(ResourceId).toInt();
+    event.start = dateTimeOf(at(Start), "START", id);
+    const int state = intOf(at(State), SchedulerEvent::Busy);
     if (state < SchedulerEvent::Free || state > SchedulerEvent::OutOfOffice)
         qCWarning(lcMapping) << "meeting" << event.id << "has the unknown STATE" << state << "and is shown as busy";
     else
         event.state = SchedulerEvent::BusyState(state);
-    event.taskComplete = intOf(row.at(TaskComplete));
-    event.taskIndex = intOf(row.at(TaskIndex));
-    event.taskLinks = row.at(TaskLinks).toByteArray();
-    event.taskStatus = intOf(row.at(TaskStatus));
+    event.taskComplete = intOf(at(TaskComplete));
+    event.taskIndex = intOf(at(TaskIndex));
+    event.taskLinks = at(TaskLinks).toByteArray();
+    event.taskStatus = intOf(at(TaskStatus));
     return event;
 }
 
-RowReader::RowReader(const data::Dataset &rows, Texts texts) : m_rows(rows), m_wanted(rows.fieldCount())
+} // namespace
+
+SchedulerEvent event(const QVariantList &row)
+{
+    if (row.size() != ColumnCount)
+        return {};
+    return eventOf([&row](int column) -> const QVariant & { return row.at(column); });
+}
+
+RowReader::RowReader(const data::Dataset &rows, Texts texts)
+    : m_rows(rows), m_wanted(rows.fieldCount()), m_outlineWanted(rows.fieldCount())
 {
     const QStringList &names = columns();
     for (int column = 0; column < ColumnCount; ++column) {
@@ -200,19 +212,31 @@ RowReader::RowReader(const data::Dataset &rows, Texts texts) : m_rows(rows), m_w
         const bool longText = column == Description || column == Minutes;
         if (field >= 0 && (texts == Texts::Read || !longText))
             m_wanted.setBit(field);
+        const bool outlined = column == Id || column == Start || column == Finish || column == EventType ||
+                              column == ParentId || column == RecurrenceIndex;
+        if (field >= 0 && outlined)
+            m_outlineWanted.setBit(field);
     }
 }
 
 SchedulerEvent RowReader::event(int row) const
 {
-    const QVariantList read = m_rows.values(row, m_wanted);
-    QVariantList values(ColumnCount);
-    for (int column = 0; column < ColumnCount; ++column) {
+    return read(row, m_wanted);
+}
+
+SchedulerEvent RowReader::outline(int row) const
+{
+    return read(row, m_outlineWanted);
+}
+
+SchedulerEvent RowReader::read(int row, const QBitArray &wanted) const
+{
+    const QVariantList values = m_rows.values(row, wanted);
+    static const QVariant none;
+    return eventOf([&](int column) -> const QVariant & {
         const int field = m_fields.at(column);
-        if (field >= 0)
-            values[column] = read.at(field);
-    }
-    return meetingevent::event(values);
+        return field >= 0 ? values.at(field) : none;
+    });
 }
 
 bool writeChanges(data::Dataset &rows, const SchedulerEvent *before, const SchedulerEvent &after, QString *error)

@@ -47,11 +47,17 @@ public:
     // The columns the query lacks, for a message.
     QStringList missingColumns() const { return m_missing; }
     scheduler::SchedulerEvent event(int row) const;
+    // The outline of a row's event: its id, start, finish, type, series and recurrence index, what
+    // the calendar needs to place it; the other properties stay as a new event has them.
+    scheduler::SchedulerEvent outline(int row) const;
 
 private:
+    scheduler::SchedulerEvent read(int row, const QBitArray &wanted) const;
+
     const data::Dataset &m_rows;
-    QList<int> m_fields; // the query's field of each mapped column
-    QBitArray m_wanted;  // the query's fields to read
+    QList<int> m_fields;       // the query's field of each mapped column
+    QBitArray m_wanted;        // the query's fields to read
+    QBitArray m_outlineWanted; // the query's fields that hold an outline
     QStringList m_missing;
 };
 

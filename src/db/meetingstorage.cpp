@@ -34,6 +34,7 @@ MeetingStorage::MeetingStorage(data::Connection &connection, data::Dataset *meet
     connect(meetings, &Dataset::rowsReset, this, &MeetingStorage::loadEvents);
     connect(meetings, &Dataset::rowValuesChanged, this, &MeetingStorage::followRow);
     connect(meetings, &Dataset::rowAppended, this, &MeetingStorage::followRow);
+    connect(meetings, &Dataset::afterEdit, this, &MeetingStorage::readBeforeEditing);
     connect(meetings, &Dataset::rowAboutToBeRemoved, this, [this](int row) {
         m_removing = m_writing || isPendingRow(row) ? 0 : m_meetings->keyValue(row).toLongLong();
     });
@@ -65,27 +66,41 @@ void MeetingStorage::loadEvents()
 {
     if (m_writing)
         return;
-    QList<SchedulerEvent> events;
-    if (m_meetings && m_meetings->isOpen()) {
-        m_reader.emplace(*m_meetings, meetingevent::RowReader::Texts::LeftOut);
-        m_wholeReader.emplace(*m_meetings);
-        if (!m_reader->isValid()) {
-            qCWarning(lcStorage) << "the meetings query lacks the columns" << m_reader->missingColumns();
-            m_reader.reset();
-            m_wholeReader.reset();
-        } else {
-            const int rows = m_meetings->recordCount();
-            events.reserve(rows);
-            for (int row = 0; row < rows; ++row) {
-                if (!isPendingRow(row))
-                    events.append(m_reader->event(row));
-            }
-        }
-    } else {
+    if (!m_meetings || !m_meetings->isOpen()) {
         m_reader.reset();
         m_wholeReader.reset();
+        replaceAll({});
+        return;
     }
-    replaceAll(std::move(events));
+    m_reader.emplace(*m_meetings, meetingevent::RowReader::Texts::LeftOut);
+    m_wholeReader.emplace(*m_meetings);
+    if (!m_reader->isValid()) {
+        qCWarning(lcStorage) << "the meetings query lacks the columns" << m_reader->missingColumns();
+        m_reader.reset();
+        m_wholeReader.reset();
+        replaceAll({});
+        return;
+    }
+    // The calendar places each meeting by its outline and reads the rest of a row when a view
+    // first shows it: a row changes only through the query, whose changes are followed, and a row
+    // is read before anyone types into it (see readBeforeEditing).
+    QList<SchedulerEvent> outlines;
+    const int rows = m_meetings->recordCount();
+    outlines.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        if (!isPendingRow(row))
+            outlines.append(m_reader->outline(row));
+    }
+    replaceAllOutlines(std::move(outlines), [this](qint64 id) {
+        const int row = rowOf(id);
+        return row >= 0 && m_reader ? m_reader->event(row) : SchedulerEvent();
+    });
+}
+
+void MeetingStorage::readBeforeEditing()
+{
+    // What is typed into a row is not the calendar's until it is posted.
+    index().find(focusedId());
 }
 
 void MeetingStorage::followRow(int row)

@@ -51,6 +51,7 @@ private:
     bool storeWrite(RowWrite &write);
     int rowOf(qint64 id) const;
     void loadEvents();
+    void readBeforeEditing();
     void loadResources();
     void followRow(int row);
     bool isPendingRow(int row) const;

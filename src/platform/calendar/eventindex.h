@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 namespace quorv::scheduler {
@@ -17,9 +18,16 @@ class RecurrenceExpander;
 // began before the range's end, whatever the number of events stored. Series are kept apart and
 // expanded per query, only inside the range. Events are stored as given, odd ones included; those
 // without a start are kept but never shown.
+//
+// An event may be put as its outline alone (id, start, finish, type, series and recurrence index):
+// the index places it by that, and the loader reads it whole the first time a query or a look-up
+// returns it. A storage of many events is thus ready without reading every one of them.
 class EventIndex
 {
 public:
+    // Reads the event with that id whole; an event with id 0 when it cannot, and the outline stands in.
+    using Loader = std::function<SchedulerEvent(qint64 id)>;
+
     EventIndex();
     ~EventIndex();
     EventIndex(EventIndex &&) noexcept;
@@ -27,11 +35,16 @@ public:
 
     // Adds the event or replaces the one with its id.
     void put(SchedulerEvent event);
+    // As put, for an event of which only the outline is given; the loader reads the rest when needed.
+    void putOutline(SchedulerEvent outline);
+    void setLoader(Loader loader);
+    // Room for that many events, before putting them.
+    void reserve(int events);
     void remove(qint64 id);
     void clear();
 
     bool contains(qint64 id) const;
-    // The stored event, null when there is none.
+    // The stored event, read whole if it was put as an outline; null when there is none.
     QSharedPointer<const SchedulerEvent> find(qint64 id) const;
     int size() const;
     // Every event, by id.
@@ -50,6 +63,8 @@ public:
     QList<Occurrence> occurrencesInRange(const QDateTime &from, const QDateTime &to) const;
 
 private:
+    void place(SchedulerEvent event, bool outline);
+
     struct Data;
     std::unique_ptr<Data> d;
 };

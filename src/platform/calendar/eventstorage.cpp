@@ -213,8 +213,20 @@ bool EventStorage::deleteOccurrence(qint64 patternId, int recurrenceIndex)
 void EventStorage::replaceAll(QList<SchedulerEvent> events)
 {
     m_index.clear();
+    m_index.setLoader({});
+    m_index.reserve(int(events.size()));
     for (SchedulerEvent &event : events)
         m_index.put(std::move(event));
+    Q_EMIT reset();
+}
+
+void EventStorage::replaceAllOutlines(QList<SchedulerEvent> outlines, EventIndex::Loader load)
+{
+    m_index.clear();
+    m_index.setLoader(std::move(load));
+    m_index.reserve(int(outlines.size()));
+    for (SchedulerEvent &outline : outlines)
+        m_index.putOutline(std::move(outline));
     Q_EMIT reset();
 }
 

@@ -98,6 +98,11 @@ protected:
     // odd events are shown as well as they can be, those without a start are kept but not shown.
     // Emits reset().
     void replaceAll(QList<SchedulerEvent> events);
+    // As replaceAll, with the outlines of the events (id, start, finish, type, series and recurrence
+    // index) alone: `load` reads an event whole the first time it is needed, so that a storage of
+    // many events is ready without reading each. A kind of storage that uses it keeps what `load`
+    // reads as it was when the outline was taken, or follows each change.
+    void replaceAllOutlines(QList<SchedulerEvent> outlines, EventIndex::Loader load);
     // Follows a change that was stored by somebody else, with its notification.
     void followStored(SchedulerEvent event);
     void followDeleted(qint64 id);
