@@ -49,6 +49,8 @@ private Q_SLOTS:
     void notificationsComeAfterTheCommit();
     void aFailedSeriesDeleteLeavesEverything();
     void editsKeepTheCurrentMeeting();
+    void meetingsAroundTheClockChangesKeepTheirTimes();
+    void whatIsTypedIsShownOnlyOncePosted();
     void oddRowsAreShownAndNotWrittenBack_data();
     void oddRowsAreShownAndNotWrittenBack();
 
@@ -246,6 +248,46 @@ void TestMeetingStorage::editsKeepTheCurrentMeeting()
     QCOMPARE(m_storage->focusedId(), qint64(current));
     QVERIFY(m_storage->makeFocused(current));
     QVERIFY(!m_storage->makeFocused(other));
+}
+
+void TestMeetingStorage::whatIsTypedIsShownOnlyOncePosted()
+{
+    const int meeting = m_fixture.meeting(QStringLiteral("stored subject"));
+    openStorage();
+    // Typed into the row before the calendar showed it.
+    QVERIFY(m_queries->DsetMeetings->locate(QStringLiteral("ID"), meeting));
+    QVERIFY(m_queries->DsetMeetings->setValue(QStringLiteral("MEET_SUBJECT"), QStringLiteral("typed subject")));
+    const auto shown = m_storage->occurrencesInRange(at("2026-12-14T00:00:00"), at("2026-12-15T00:00:00"));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().caption(), QStringLiteral("stored subject"));
+    QVERIFY(m_queries->DsetMeetings->post());
+    QCOMPARE(m_storage->occurrencesInRange(at("2026-12-14T00:00:00"), at("2026-12-15T00:00:00")).first().caption(),
+             QStringLiteral("typed subject"));
+}
+
+// The tests run in Europe/Berlin: the clocks go forward on 29 March 2026 and back on 25 October.
+void TestMeetingStorage::meetingsAroundTheClockChangesKeepTheirTimes()
+{
+    const QStringList starts = {QStringLiteral("2026-03-28 23:30:00"), QStringLiteral("2026-03-29 01:30:00"),
+                                QStringLiteral("2026-03-29 03:30:00"), QStringLiteral("2026-03-30 00:15:00"),
+                                QStringLiteral("2026-10-25 01:30:00"), QStringLiteral("2026-10-25 03:30:00"),
+                                QStringLiteral("2026-10-25 23:45:00"), QStringLiteral("2026-10-26 09:00:00")};
+    for (const QString &start : starts)
+        m_fixture.insert(QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT, START, FINISH) VALUES (?, ?, ?)"),
+                         QVariantList{start, start, QString(start.left(11) + QStringLiteral("23:59:00"))});
+    openStorage();
+    QStringList shown;
+    for (const QDate day : {QDate(2026, 3, 28), QDate(2026, 3, 29), QDate(2026, 3, 30), QDate(2026, 10, 25), QDate(2026, 10, 26)}) {
+        for (const auto &occurrence : m_storage->occurrencesInRange(day.startOfDay(), day.addDays(1).startOfDay())) {
+            if (occurrence.start().date() == day)
+                shown << occurrence.start().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+    }
+    QCOMPARE(shown, starts);
+    for (const QString &start : starts)
+        QCOMPARE(m_storage->event(m_fixture.connection->scalar(QStringLiteral("SELECT ID FROM MEETING WHERE MEET_SUBJECT = ?"), {start}).toInt())
+                     .start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 start);
 }
 
 void TestMeetingStorage::oddRowsAreShownAndNotWrittenBack_data()
