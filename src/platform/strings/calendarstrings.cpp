@@ -6,14 +6,8 @@ namespace quorv::strings {
 
 namespace {
 
-struct Default
-{
-    const char *identity;
-    const char *text;
-};
-
 // In the order the language tables name them.
-constexpr Default calendarDefaults[] = {
+constexpr DefaultText calendarDefaults[] = {
     {"secxTimeRange", "%s to %s"},
     {"scxUntitledEvent", "Untitled event"},
     {"scxVertical", "Vertical"},
@@ -231,17 +225,12 @@ constexpr Default calendarDefaults[] = {
 
 void registerCalendarStrings(StringsStore &store)
 {
-    for (const Default &entry : calendarDefaults)
-        store.registerDefault(QString::fromLatin1(entry.identity), QString::fromUtf8(entry.text));
+    registerDefaults(store, calendarDefaults);
 }
 
 QStringList calendarIdentities()
 {
-    QStringList identities;
-    identities.reserve(std::size(calendarDefaults));
-    for (const Default &entry : calendarDefaults)
-        identities << QString::fromLatin1(entry.identity);
-    return identities;
+    return identitiesOf(calendarDefaults);
 }
 
 } // namespace quorv::strings

@@ -6,13 +6,7 @@ namespace quorv::strings {
 
 namespace {
 
-struct Default
-{
-    const char *identity;
-    const char *text;
-};
-
-constexpr Default dataDefaults[] = {
+constexpr DefaultText dataDefaults[] = {
     // Opening a database
     {"dataNoTarget", "No database was given."},
     {"dataTargetNotUnderstood", "\"%1\" is neither a file path nor a postgresql:// URL."},
@@ -67,17 +61,12 @@ constexpr Default dataDefaults[] = {
 
 void registerDataStrings(StringsStore &store)
 {
-    for (const Default &entry : dataDefaults)
-        store.registerDefault(QString::fromLatin1(entry.identity), QString::fromUtf8(entry.text));
+    registerDefaults(store, dataDefaults);
 }
 
 QStringList dataIdentities()
 {
-    QStringList identities;
-    identities.reserve(std::size(dataDefaults));
-    for (const Default &entry : dataDefaults)
-        identities << QString::fromLatin1(entry.identity);
-    return identities;
+    return identitiesOf(dataDefaults);
 }
 
 } // namespace quorv::strings

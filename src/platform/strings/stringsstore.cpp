@@ -45,4 +45,19 @@ QString text(const QString &identity)
     return StringsStore::instance().text(identity);
 }
 
+void registerDefaults(StringsStore &store, std::span<const DefaultText> defaults)
+{
+    for (const DefaultText &entry : defaults)
+        store.registerDefault(QString::fromLatin1(entry.identity), QString::fromUtf8(entry.text));
+}
+
+QStringList identitiesOf(std::span<const DefaultText> defaults)
+{
+    QStringList identities;
+    identities.reserve(qsizetype(defaults.size()));
+    for (const DefaultText &entry : defaults)
+        identities << QString::fromLatin1(entry.identity);
+    return identities;
+}
+
 } // namespace quorv::strings

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <span>
 
 namespace quorv::strings {
 
@@ -40,5 +43,15 @@ private:
 
 // Shorthand for StringsStore::instance().text(identity).
 QString text(const QString &identity);
+
+// A component's table of texts: identity and English default, as source literals.
+struct DefaultText
+{
+    const char *identity;
+    const char *text;
+};
+
+void registerDefaults(StringsStore &store, std::span<const DefaultText> defaults);
+QStringList identitiesOf(std::span<const DefaultText> defaults);
 
 } // namespace quorv::strings
