@@ -22,7 +22,8 @@ constexpr int heartbeatMilliseconds = 15000;
 
 ServerWatch::ServerWatch(data::Connection &connection, db::MeetingQueries &queries, db::TeamChanges &team,
                          alerts::AlertManager *alerts, Texts text, QObject *parent)
-    : QObject(parent), m_connection(connection), m_queries(queries), m_team(team), m_alerts(alerts), m_text(std::move(text))
+    : QObject(parent), m_connection(connection), m_queries(queries), m_team(team), m_alerts(alerts),
+      m_text(std::move(text))
 {
     m_retry.setInterval(retryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, &ServerWatch::retry);

@@ -50,7 +50,8 @@ bool trashMeetingFolder(const QString &documentsFolder, const QString &subject, 
         return true;
     if (QFile::moveToTrash(folder))
         return true;
-    qCWarning(lcDocuments).noquote() << "the folder of the deleted meeting stays, there is no trash to move it to:" << folder;
+    qCWarning(lcDocuments).noquote() << "the folder of the deleted meeting stays, there is no trash to move it to:"
+                                     << folder;
     return false;
 }
 

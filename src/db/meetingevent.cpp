@@ -69,7 +69,8 @@ QDateTime dateTimeOf(const QVariant &value, const char *column, const QVariant &
         return {};
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
-    qCWarning(lcMapping).noquote() << "meeting" << id.toString() << "has an unreadable" << column << value.toString().left(40);
+    qCWarning(lcMapping).noquote() << "meeting" << id.toString() << "has an unreadable" << column
+                                   << value.toString().left(40);
     return {};
 }
 
@@ -162,7 +163,8 @@ template <typename ValueAt> SchedulerEvent eventOf(const ValueAt &at)
     event.actualStart = intOf(at(ActualStart));
     const int type = intOf(at(EventType));
     if (type < SchedulerEvent::Single || type > SchedulerEvent::DeletedOccurrence)
-        qCWarning(lcMapping) << "meeting" << event.id << "has the unknown EVENT_TYPE" << type << "and is shown as a single event";
+        qCWarning(lcMapping) << "meeting" << event.id << "has the unknown EVENT_TYPE" << type
+                             << "and is shown as a single event";
     else
         event.eventType = SchedulerEvent::EventType(type);
     event.finish = dateTimeOf(at(Finish), "FINISH", id);

@@ -65,8 +65,8 @@ private:
 // values differ between `before` and `after`; an insert passes no `before` and writes every
 // column that is not null. ID is never written. False with the dataset's message when a value
 // does not fit its column.
-bool writeChanges(data::Dataset &rows, const scheduler::SchedulerEvent *before,
-                  const scheduler::SchedulerEvent &after, QString *error);
+bool writeChanges(data::Dataset &rows, const scheduler::SchedulerEvent *before, const scheduler::SchedulerEvent &after,
+                  QString *error);
 
 } // namespace meetingevent
 } // namespace quorv::db

@@ -54,7 +54,8 @@ MeetingStorage::MeetingStorage(data::Connection &connection, data::Dataset *meet
 bool MeetingStorage::isPendingRow(int row) const
 {
     const auto state = m_meetings->state();
-    return row == m_meetings->currentRow() && (state == data::Dataset::State::Edit || state == data::Dataset::State::Insert);
+    return row == m_meetings->currentRow() &&
+           (state == data::Dataset::State::Edit || state == data::Dataset::State::Insert);
 }
 
 int MeetingStorage::rowOf(qint64 id) const
@@ -125,8 +126,8 @@ void MeetingStorage::loadResources()
             if (key.isNull())
                 continue; // a row being inserted
             const QVariant glyphIndex = m_resources->value(row, glyph);
-            resources.append({key.toInt(), m_resources->value(row, name).toString(), colorOf(m_resources->value(row, color)),
-                              glyphIndex.isNull() ? -1 : glyphIndex.toInt()});
+            resources.append({key.toInt(), m_resources->value(row, name).toString(),
+                              colorOf(m_resources->value(row, color)), glyphIndex.isNull() ? -1 : glyphIndex.toInt()});
         }
     }
     setResourceList(resources);
@@ -157,7 +158,8 @@ bool MeetingStorage::storeWrite(RowWrite &write)
     QString error;
     switch (write.kind) {
     case RowWrite::Kind::Insert:
-        if (!meetings.append() || !meetingevent::writeChanges(meetings, nullptr, write.event, &error) || !meetings.post())
+        if (!meetings.append() || !meetingevent::writeChanges(meetings, nullptr, write.event, &error) ||
+            !meetings.post())
             return refuse(error.isEmpty() ? meetings.lastError() : error);
         write.event = m_reader->event(meetings.currentRow());
         return true;
@@ -165,7 +167,8 @@ bool MeetingStorage::storeWrite(RowWrite &write)
         const int row = rowOf(write.event.id);
         if (row < 0 || !meetings.setCurrentRow(row))
             return refuse(row < 0 ? tr("The event does not exist.") : meetings.lastError());
-        if (!meetings.edit() || !meetingevent::writeChanges(meetings, &write.before, write.event, &error) || !meetings.post())
+        if (!meetings.edit() || !meetingevent::writeChanges(meetings, &write.before, write.event, &error) ||
+            !meetings.post())
             return refuse(error.isEmpty() ? meetings.lastError() : error);
         // Columns this edit did not touch may hold what another user stored meanwhile.
         if (meetings.refreshKey(write.event.id) == data::Dataset::RefreshOutcome::Failed)

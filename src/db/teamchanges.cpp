@@ -56,7 +56,8 @@ void TeamChanges::follow(const QString &table, const QVariant &key, bool ownConn
         if (!query->isOpen())
             continue;
         if (query->refreshKey(key) == data::Dataset::RefreshOutcome::Failed)
-            qCWarning(lcTeam).noquote() << "a change of" << table << key.toString() << "could not be read:" << query->lastError();
+            qCWarning(lcTeam).noquote() << "a change of" << table << key.toString()
+                                        << "could not be read:" << query->lastError();
     }
 }
 

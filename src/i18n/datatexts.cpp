@@ -29,7 +29,8 @@ const Wordings &wordings()
             const QStringList fields = line.split(QLatin1Char('\t'));
             for (int i = 0; i < codes.size() && i + 1 < fields.size(); ++i) {
                 if (fields.at(i + 1) != QLatin1String("-"))
-                    read[fields.first()][codes.at(i)] = QString(fields.at(i + 1)).replace(QLatin1String("\\n"), QLatin1String("\n"));
+                    read[fields.first()][codes.at(i)] =
+                        QString(fields.at(i + 1)).replace(QLatin1String("\\n"), QLatin1String("\n"));
             }
         }
         return read;

@@ -12,10 +12,14 @@ namespace {
 BusyStatus busyStatusOf(SchedulerEvent::BusyState state)
 {
     switch (state) {
-    case SchedulerEvent::Free: return BusyStatus::Free;
-    case SchedulerEvent::Tentative: return BusyStatus::Tentative;
-    case SchedulerEvent::Busy: return BusyStatus::Busy;
-    case SchedulerEvent::OutOfOffice: return BusyStatus::OutOfOffice;
+    case SchedulerEvent::Free:
+        return BusyStatus::Free;
+    case SchedulerEvent::Tentative:
+        return BusyStatus::Tentative;
+    case SchedulerEvent::Busy:
+        return BusyStatus::Busy;
+    case SchedulerEvent::OutOfOffice:
+        return BusyStatus::OutOfOffice;
     }
     return BusyStatus::Busy;
 }
@@ -23,10 +27,14 @@ BusyStatus busyStatusOf(SchedulerEvent::BusyState state)
 SchedulerEvent::BusyState stateOf(std::optional<BusyStatus> status)
 {
     switch (status.value_or(BusyStatus::Busy)) {
-    case BusyStatus::Free: return SchedulerEvent::Free;
-    case BusyStatus::Tentative: return SchedulerEvent::Tentative;
-    case BusyStatus::Busy: return SchedulerEvent::Busy;
-    case BusyStatus::OutOfOffice: return SchedulerEvent::OutOfOffice;
+    case BusyStatus::Free:
+        return SchedulerEvent::Free;
+    case BusyStatus::Tentative:
+        return SchedulerEvent::Tentative;
+    case BusyStatus::Busy:
+        return SchedulerEvent::Busy;
+    case BusyStatus::OutOfOffice:
+        return SchedulerEvent::OutOfOffice;
     }
     return SchedulerEvent::Busy;
 }

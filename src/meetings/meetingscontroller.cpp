@@ -48,8 +48,8 @@ MeetingsController::MeetingsController(const MeetingsContext &context, QObject *
 {
     if (!m_context.confirm) {
         m_context.confirm = [window = context.window](const QString &caption, const QString &question) {
-            return QMessageBox::question(window, caption, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-                   QMessageBox::Yes;
+            return QMessageBox::question(window, caption, question, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::No) == QMessageBox::Yes;
         };
     }
     db::MeetingQueries &queries = *context.queries;
@@ -66,7 +66,8 @@ MeetingsController::MeetingsController(const MeetingsContext &context, QObject *
     connect(sched, &scheduler::SchedulerControl::mouseLeft, this, &MeetingsController::schedMouseLeave);
     scheduler::DayView *day = sched->dayView();
     day->setWorkTimeRule(&MeetingsController::schedIsWorkTime);
-    day->setBeforeDragEvent([this](const scheduler::Occurrence &occurrence) { return schedBeforeDragEvent(occurrence); });
+    day->setBeforeDragEvent(
+        [this](const scheduler::Occurrence &occurrence) { return schedBeforeDragEvent(occurrence); });
     day->setDragOver([this](const scheduler::DayView::DragTarget &target) { return schedDragOver(target); });
 }
 
@@ -118,8 +119,8 @@ bool MeetingsController::canStartDetailRow()
 
 void MeetingsController::warnNoEvent()
 {
-    m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")), m_context.text(QStringLiteral("textEventNotSelected")),
-                            warningImage);
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")),
+                            m_context.text(QStringLiteral("textEventNotSelected")), warningImage);
 }
 
 bool MeetingsController::reopenDetails(const QVariant &meetingId)
@@ -205,8 +206,9 @@ void MeetingsController::DsetMeetingsMEET_TIME_FROMChange(const QString &fieldNa
         return;
     data::Dataset *meetings = m_context.queries->DsetMeetings;
     const QVariant from = meetings->value(fieldName);
-    meetings->setValue(QStringLiteral("MEET_TIME_TO"),
-                       from.typeId() == QMetaType::QDateTime ? QVariant(from.toDateTime().addSecs(meetingTimeSpanSecs)) : QVariant());
+    meetings->setValue(QStringLiteral("MEET_TIME_TO"), from.typeId() == QMetaType::QDateTime
+                                                           ? QVariant(from.toDateTime().addSecs(meetingTimeSpanSecs))
+                                                           : QVariant());
 }
 
 bool MeetingsController::schedIsWorkTime(const QDateTime &time)

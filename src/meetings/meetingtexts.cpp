@@ -55,7 +55,8 @@ void MeetingTexts::follow()
             return; // keep what is being typed; the row changed underneath, e.g. another column
         QString error;
         if (!store(&error))
-            qCWarning(lcTexts).noquote() << "the texts typed for meeting" << m_meetingId << "could not be stored:" << error;
+            qCWarning(lcTexts).noquote() << "the texts typed for meeting" << m_meetingId
+                                         << "could not be stored:" << error;
     }
     load(row);
 }

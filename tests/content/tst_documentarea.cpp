@@ -22,10 +22,13 @@ void TestDocumentArea::folderName_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("colon, solidus and question mark") << QStringLiteral("Q3: plan/budget?") << qint64(42) << QStringLiteral("Q3 planbudget-[42]");
+    QTest::newRow("colon, solidus and question mark")
+        << QStringLiteral("Q3: plan/budget?") << qint64(42) << QStringLiteral("Q3 planbudget-[42]");
     QTest::newRow("numero sign and comma") << QStringLiteral("№5, final") << qint64(7) << QStringLiteral("5 final-[7]");
-    QTest::newRow("every refused character") << QStringLiteral("a/\\:,;*?>№\"<|b") << qint64(1) << QStringLiteral("ab-[1]");
-    QTest::newRow("blanks, dots and brackets stay") << QStringLiteral(" [x]. ") << qint64(12) << QStringLiteral(" [x]. -[12]");
+    QTest::newRow("every refused character")
+        << QStringLiteral("a/\\:,;*?>№\"<|b") << qint64(1) << QStringLiteral("ab-[1]");
+    QTest::newRow("blanks, dots and brackets stay")
+        << QStringLiteral(" [x]. ") << qint64(12) << QStringLiteral(" [x]. -[12]");
     QTest::newRow("empty subject") << QString() << qint64(3) << QStringLiteral("-[3]");
 }
 
@@ -56,7 +59,8 @@ void TestDocumentArea::deletedMeetingFolderGoesToTheTrash()
     QVERIFY(content::trashMeetingFolder(documents, QStringLiteral("Budget: 2027"), 42));
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(QFileInfo::exists(other));
-    const QStringList trashed = QDir(home.filePath(QStringLiteral("data/Trash/files"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList trashed =
+        QDir(home.filePath(QStringLiteral("data/Trash/files"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(trashed, QStringList{QStringLiteral("Budget 2027-[42]")});
     // A meeting without a folder is fine.
     QVERIFY(content::trashMeetingFolder(documents, QStringLiteral("Never dropped"), 44));

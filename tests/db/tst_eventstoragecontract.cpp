@@ -35,7 +35,8 @@ QStringList shown(const EventStorage &storage, const QDateTime &from, const QDat
 {
     QStringList described;
     for (const Occurrence &occurrence : storage.occurrencesInRange(from, to))
-        described << occurrence.caption() + QLatin1Char(' ') + occurrence.start().toString(QStringLiteral("MM-dd HH:mm"));
+        described << occurrence.caption() + QLatin1Char(' ') +
+                         occurrence.start().toString(QStringLiteral("MM-dd HH:mm"));
     return described;
 }
 
@@ -56,7 +57,8 @@ public:
         queries = std::make_unique<db::MeetingQueries>(*fixture.connection);
         if (!queries->DsetMeetings->open() || !queries->dsetResources->open())
             return false;
-        m_storage = std::make_unique<db::MeetingStorage>(*fixture.connection, queries->DsetMeetings, queries->dsetResources);
+        m_storage =
+            std::make_unique<db::MeetingStorage>(*fixture.connection, queries->DsetMeetings, queries->dsetResources);
         return true;
     }
 
@@ -141,7 +143,8 @@ void TestEventStorageContract::createdEventsAreShownAndStored()
     EventStorage &storage = m_under->storage();
     QSignalSpy created(&storage, &EventStorage::eventCreated);
     const qint64 review = storage.createEvent(singleEvent(QStringLiteral("review"), at("2026-12-14T10:00:00")));
-    const qint64 standUp = storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=3"), at("2026-12-14T09:00:00")));
+    const qint64 standUp =
+        storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=3"), at("2026-12-14T09:00:00")));
     QVERIFY2(review > 0 && standUp > 0 && review != standUp, qPrintable(storage.lastError()));
     QCOMPARE(created.count(), 2);
     QCOMPARE(created.at(0).at(0).toLongLong(), review);
@@ -204,7 +207,8 @@ void TestEventStorageContract::refusedEditsStoreNothing()
 void TestEventStorageContract::oneExceptionPerOccurrence()
 {
     EventStorage &storage = m_under->storage();
-    const qint64 pattern = storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=5"), at("2026-12-14T09:00:00")));
+    const qint64 pattern =
+        storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=5"), at("2026-12-14T09:00:00")));
     SchedulerEvent moved = singleEvent(QStringLiteral("moved"), at("2026-12-15T11:00:00"));
     const qint64 exception = storage.changeOccurrence(pattern, 1, moved);
     QVERIFY2(exception > 0, qPrintable(storage.lastError()));
@@ -242,8 +246,10 @@ void TestEventStorageContract::seriesChangesDropTheirExceptions()
     QFETCH(QString, change);
     QFETCH(int, eventsLeft);
     EventStorage &storage = m_under->storage();
-    const qint64 pattern = storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=5"), at("2026-12-14T09:00:00")));
-    const qint64 moved = storage.changeOccurrence(pattern, 1, singleEvent(QStringLiteral("moved"), at("2026-12-15T11:00:00")));
+    const qint64 pattern =
+        storage.createEvent(series(QStringLiteral("RRULE:FREQ=DAILY;COUNT=5"), at("2026-12-14T09:00:00")));
+    const qint64 moved =
+        storage.changeOccurrence(pattern, 1, singleEvent(QStringLiteral("moved"), at("2026-12-15T11:00:00")));
     QVERIFY(storage.deleteOccurrence(pattern, 3));
     QCOMPARE(storage.eventCount(), 3);
     QSignalSpy deleted(&storage, &EventStorage::eventDeleted);

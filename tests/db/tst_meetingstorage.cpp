@@ -24,12 +24,14 @@ QString rowText(data::Connection &connection, qint64 id)
     const QStringList columns = db::meetingevent::columns();
     QStringList casts;
     for (const QString &column : columns)
-        casts << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(10000)), '-')").arg(column == QLatin1String("RECURRENCE_INFO") ||
-                                                                               column.endsWith(QLatin1String("_DATA")) ||
-                                                                               column == QLatin1String("TASK_LINKS_FIELD")
-                                                                           ? QStringLiteral("length(%1)").arg(column)
-                                                                           : column);
-    return connection.scalar(QStringLiteral("SELECT %1 FROM MEETING WHERE ID = ?").arg(casts.join(QLatin1String(" || '|' || "))), {id})
+        casts << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(10000)), '-')")
+                     .arg(column == QLatin1String("RECURRENCE_INFO") || column.endsWith(QLatin1String("_DATA")) ||
+                                  column == QLatin1String("TASK_LINKS_FIELD")
+                              ? QStringLiteral("length(%1)").arg(column)
+                              : column);
+    return connection
+        .scalar(QStringLiteral("SELECT %1 FROM MEETING WHERE ID = ?").arg(casts.join(QLatin1String(" || '|' || "))),
+                {id})
         .toString();
 }
 
@@ -80,12 +82,14 @@ void TestMeetingStorage::openStorage()
     m_queries = std::make_unique<db::MeetingQueries>(*m_fixture.connection);
     QVERIFY2(m_queries->DsetMeetings->open(), qPrintable(m_queries->DsetMeetings->lastError()));
     QVERIFY(m_queries->dsetResources->open());
-    m_storage = std::make_unique<db::MeetingStorage>(*m_fixture.connection, m_queries->DsetMeetings, m_queries->dsetResources);
+    m_storage =
+        std::make_unique<db::MeetingStorage>(*m_fixture.connection, m_queries->DsetMeetings, m_queries->dsetResources);
 }
 
 void TestMeetingStorage::everyPropertySurvivesTheDatabase()
 {
-    const int room = m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?)"), {QStringLiteral("Blue room")});
+    const int room = m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?)"),
+                                      {QStringLiteral("Blue room")});
     openStorage();
     SchedulerEvent event = singleEvent(QStringLiteral("Budget «2027»"), at("2026-12-14T10:00:00"), 90);
     event.eventType = SchedulerEvent::Pattern;
@@ -122,17 +126,20 @@ void TestMeetingStorage::everyPropertySurvivesTheDatabase()
     QCOMPARE(storedException.recurrenceIndex, 2);
     QCOMPARE(storedException.start, exception.start);
     // The columns the calendar does not use stay empty.
-    QCOMPARE(m_fixture.count(QStringLiteral("MEETING"), QStringLiteral("WHERE MEET_DATE IS NULL AND MEET_TIME_FROM IS NULL "
-                                                                         "AND MESSAGE IS NULL AND MEET_PRIORITY IS NULL")),
-             2);
+    QCOMPARE(
+        m_fixture.count(QStringLiteral("MEETING"), QStringLiteral("WHERE MEET_DATE IS NULL AND MEET_TIME_FROM IS NULL "
+                                                                  "AND MESSAGE IS NULL AND MEET_PRIORITY IS NULL")),
+        2);
 }
 
 void TestMeetingStorage::resourcesComeFromTheResourcesQuery()
 {
     // Blue, green and red bytes from high to low: 0x0000FF is red.
-    m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME, RESOURCE_COLOR, RESOURCE_IMAGE_INDEX) VALUES (?, ?, ?)"),
-                     {QStringLiteral("Red room"), 0x0000FF, 161});
-    m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?)"), {QStringLiteral("Plain room")});
+    m_fixture.insert(
+        QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME, RESOURCE_COLOR, RESOURCE_IMAGE_INDEX) VALUES (?, ?, ?)"),
+        {QStringLiteral("Red room"), 0x0000FF, 161});
+    m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?)"),
+                     {QStringLiteral("Plain room")});
     openStorage();
     const auto resources = m_storage->resources();
     QCOMPARE(resources.size(), 2);
@@ -205,15 +212,15 @@ void TestMeetingStorage::aFailedSeriesDeleteLeavesEverything()
     // A row the database refuses to delete, as a lock or a permission would.
     const bool sqlite = m_fixture.connection->engine() == data::Engine::Sqlite;
     if (sqlite) {
-        QVERIFY(m_fixture.connection->exec(QStringLiteral(
-            "CREATE TRIGGER keep_locked BEFORE DELETE ON MEETING WHEN OLD.MEET_SUBJECT = 'locked' "
-            "BEGIN SELECT RAISE(ABORT, 'the row is locked'); END")));
+        QVERIFY(m_fixture.connection->exec(
+            QStringLiteral("CREATE TRIGGER keep_locked BEFORE DELETE ON MEETING WHEN OLD.MEET_SUBJECT = 'locked' "
+                           "BEGIN SELECT RAISE(ABORT, 'the row is locked'); END")));
     } else {
         QVERIFY(m_fixture.connection->exec(QStringLiteral(
             "CREATE FUNCTION keep_locked() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
             "IF OLD.MEET_SUBJECT = 'locked' THEN RAISE EXCEPTION 'the row is locked'; END IF; RETURN OLD; END $$")));
-        QVERIFY(m_fixture.connection->exec(
-            QStringLiteral("CREATE TRIGGER keep_locked BEFORE DELETE ON MEETING FOR EACH ROW EXECUTE FUNCTION keep_locked()")));
+        QVERIFY(m_fixture.connection->exec(QStringLiteral(
+            "CREATE TRIGGER keep_locked BEFORE DELETE ON MEETING FOR EACH ROW EXECUTE FUNCTION keep_locked()")));
     }
     openStorage();
     SchedulerEvent pattern = singleEvent(QStringLiteral("series"), at("2026-12-14T09:00:00"));
@@ -277,7 +284,8 @@ void TestMeetingStorage::meetingsAroundTheClockChangesKeepTheirTimes()
                          QVariantList{start, start, QString(start.left(11) + QStringLiteral("23:59:00"))});
     openStorage();
     QStringList shown;
-    for (const QDate day : {QDate(2026, 3, 28), QDate(2026, 3, 29), QDate(2026, 3, 30), QDate(2026, 10, 25), QDate(2026, 10, 26)}) {
+    for (const QDate day :
+         {QDate(2026, 3, 28), QDate(2026, 3, 29), QDate(2026, 3, 30), QDate(2026, 10, 25), QDate(2026, 10, 26)}) {
         for (const auto &occurrence : m_storage->occurrencesInRange(day.startOfDay(), day.addDays(1).startOfDay())) {
             if (occurrence.start().date() == day)
                 shown << occurrence.start().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -285,7 +293,10 @@ void TestMeetingStorage::meetingsAroundTheClockChangesKeepTheirTimes()
     }
     QCOMPARE(shown, starts);
     for (const QString &start : starts)
-        QCOMPARE(m_storage->event(m_fixture.connection->scalar(QStringLiteral("SELECT ID FROM MEETING WHERE MEET_SUBJECT = ?"), {start}).toInt())
+        QCOMPARE(m_storage
+                     ->event(m_fixture.connection
+                                 ->scalar(QStringLiteral("SELECT ID FROM MEETING WHERE MEET_SUBJECT = ?"), {start})
+                                 .toInt())
                      .start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  start);
 }
@@ -297,13 +308,17 @@ void TestMeetingStorage::oddRowsAreShownAndNotWrittenBack_data()
     QTest::addColumn<bool>("shown");
     const QString start = QStringLiteral("2026-12-14 10:00:00");
     QTest::newRow("no start") << QStringLiteral("FINISH") << QVariantList{start} << false;
-    QTest::newRow("finish before start") << QStringLiteral("START, FINISH") << QVariantList{start, QStringLiteral("2026-12-14 09:00:00")} << true;
-    QTest::newRow("unknown room") << QStringLiteral("START, FINISH, RESOURCE_ID") << QVariantList{start, start, 999} << true;
+    QTest::newRow("finish before start") << QStringLiteral("START, FINISH")
+                                         << QVariantList{start, QStringLiteral("2026-12-14 09:00:00")} << true;
+    QTest::newRow("unknown room") << QStringLiteral("START, FINISH, RESOURCE_ID") << QVariantList{start, start, 999}
+                                  << true;
     QTest::newRow("damaged rule") << QStringLiteral("START, FINISH, EVENT_TYPE, RECURRENCE_INFO")
                                   << QVariantList{start, start, 1, QByteArray("RRULE:FREQ=;;;\xff\xfe")} << true;
-    QTest::newRow("unknown type and state") << QStringLiteral("START, FINISH, EVENT_TYPE, STATE") << QVariantList{start, start, 17, -3} << true;
-    QTest::newRow("megabytes of minutes") << QStringLiteral("START, FINISH, MEET_MOM")
-                                          << QVariantList{start, start, QString(3 * 1024 * 1024, QLatin1Char('x'))} << true;
+    QTest::newRow("unknown type and state")
+        << QStringLiteral("START, FINISH, EVENT_TYPE, STATE") << QVariantList{start, start, 17, -3} << true;
+    QTest::newRow("megabytes of minutes")
+        << QStringLiteral("START, FINISH, MEET_MOM")
+        << QVariantList{start, start, QString(3 * 1024 * 1024, QLatin1Char('x'))} << true;
 }
 
 void TestMeetingStorage::oddRowsAreShownAndNotWrittenBack()
@@ -323,7 +338,8 @@ void TestMeetingStorage::oddRowsAreShownAndNotWrittenBack()
     openStorage();
     QVERIFY(m_storage->contains(odd));
     const auto week = m_storage->occurrencesInRange(at("2026-12-14T00:00:00"), at("2026-12-21T00:00:00"));
-    const bool found = std::any_of(week.begin(), week.end(), [odd](const auto &occurrence) { return occurrence.eventId() == odd; });
+    const bool found =
+        std::any_of(week.begin(), week.end(), [odd](const auto &occurrence) { return occurrence.eventId() == odd; });
     QCOMPARE(found, shown);
 
     // Editing another meeting, and the odd one's subject alone, writes nothing else of the odd row.
@@ -334,7 +350,8 @@ void TestMeetingStorage::oddRowsAreShownAndNotWrittenBack()
     SchedulerEvent renamed = m_storage->event(odd);
     renamed.caption = QStringLiteral("odd, renamed");
     QVERIFY2(m_storage->changeEvent(renamed), qPrintable(m_storage->lastError()));
-    QCOMPARE(rowText(*m_fixture.connection, odd), QString(stored).replace(QLatin1String("odd|"), QLatin1String("odd, renamed|")));
+    QCOMPARE(rowText(*m_fixture.connection, odd),
+             QString(stored).replace(QLatin1String("odd|"), QLatin1String("odd, renamed|")));
 }
 
 QTEST_GUILESS_MAIN(TestMeetingStorage)

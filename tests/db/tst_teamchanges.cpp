@@ -175,11 +175,13 @@ void TestTeamChanges::aDismissedReminderDoesNotBlockTheMinutes()
 
     minutes.customFields.insert(QStringLiteral("MEET_MOM"), QStringLiteral("<p>Budget approved</p>"));
     QVERIFY2(m_boris->storage->changeEvent(minutes), qPrintable(m_boris->storage->lastError()));
-    QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_meeting}).toString(),
+    QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_meeting})
+                 .toString(),
              QStringLiteral("<p>Budget approved</p>"));
-    QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT OPTIONS FROM MEETING WHERE ID = ?"), {m_meeting}).toInt()
-                 & SchedulerEvent::ReminderOn,
-             0);
+    QCOMPARE(
+        m_fixture.connection->scalar(QStringLiteral("SELECT OPTIONS FROM MEETING WHERE ID = ?"), {m_meeting}).toInt() &
+            SchedulerEvent::ReminderOn,
+        0);
 }
 
 QTEST_GUILESS_MAIN(TestTeamChanges)

@@ -88,10 +88,13 @@ private:
 void TestMeetingsController::init()
 {
     QUORV_MEETING_FIXTURE_INIT(m_fixture);
-    m_room = m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?)"), {QStringLiteral("Blue room")});
-    const QString insert = QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT, START, FINISH, RESOURCE_ID, MEET_MOM) VALUES (?, ?, ?, ?, ?)");
+    m_room = m_fixture.insert(QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?)"),
+                              {QStringLiteral("Blue room")});
+    const QString insert = QStringLiteral(
+        "INSERT INTO MEETING (MEET_SUBJECT, START, FINISH, RESOURCE_ID, MEET_MOM) VALUES (?, ?, ?, ?, ?)");
     m_review = m_fixture.insert(insert, {QStringLiteral("Review"), QStringLiteral("2026-12-14 10:00:00"),
-                                         QStringLiteral("2026-12-14 11:00:00"), m_room, QStringLiteral("<p>review minutes</p>")});
+                                         QStringLiteral("2026-12-14 11:00:00"), m_room,
+                                         QStringLiteral("<p>review minutes</p>")});
     m_planning = m_fixture.insert(insert, {QStringLiteral("Planning"), QStringLiteral("2026-12-14 14:00:00"),
                                            QStringLiteral("2026-12-14 15:00:00"), m_room, QVariant()});
     m_fixture.participant(m_review, QStringLiteral("Anna"));
@@ -118,7 +121,8 @@ void TestMeetingsController::openWindow()
     layout->addWidget(m_sched, 1);
     layout->addWidget(m_minutes);
     layout->addWidget(m_agenda);
-    m_storage = std::make_unique<db::MeetingStorage>(*m_fixture.connection, m_queries->DsetMeetings, m_queries->dsetResources);
+    m_storage =
+        std::make_unique<db::MeetingStorage>(*m_fixture.connection, m_queries->DsetMeetings, m_queries->dsetResources);
     m_sched->setStorage(m_storage.get());
     m_sched->setControlBox(m_box);
     m_sched->dayView()->setGroupByResource(true);
@@ -222,7 +226,9 @@ void TestMeetingsController::pendingRowsAreStoredBeforeTheDetailsMove()
     QVERIFY(participants->setValue(QStringLiteral("FIO"), QStringLiteral("Galina")));
     QVERIFY(participants->setValue(QStringLiteral("MEETING_ID"), m_review));
     clickOn(m_planning);
-    QCOMPARE(m_fixture.count(QStringLiteral("PARTICIPANT"), QStringLiteral("WHERE FIO = 'Galina' AND MEETING_ID = %1").arg(m_review)), 1);
+    QCOMPARE(m_fixture.count(QStringLiteral("PARTICIPANT"),
+                             QStringLiteral("WHERE FIO = 'Galina' AND MEETING_ID = %1").arg(m_review)),
+             1);
     QCOMPARE(participants->parameter(0).toInt(), m_planning);
 }
 
@@ -250,7 +256,9 @@ void TestMeetingsController::saveAllWithTwoSelectedStoresNoMinutes()
     QVERIFY(!m_save->isEnabled() || m_sched->selectedEvents().size() == 1);
     m_controller->acSaveMeetingExecute();
     QVERIFY(!m_save->isEnabled());
-    QCOMPARE(m_fixture.count(QStringLiteral("MEETING"), QStringLiteral("WHERE MEET_MOM LIKE '%decided%' AND ID = %1").arg(m_review)), 1);
+    QCOMPARE(m_fixture.count(QStringLiteral("MEETING"),
+                             QStringLiteral("WHERE MEET_MOM LIKE '%decided%' AND ID = %1").arg(m_review)),
+             1);
 }
 
 void TestMeetingsController::minutesGoToTheMeetingTheyWereTypedFor()
@@ -262,9 +270,12 @@ void TestMeetingsController::minutesGoToTheMeetingTheyWereTypedFor()
     QVERIFY(m_sched->selectEvent(m_storage->occurrencesInRange(on(0, 14), on(0, 15)).first()));
     QCOMPARE(m_sched->selectedEvents().first().eventId(), qint64(m_planning));
     m_controller->acSaveMeetingExecute();
-    const QString review = m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_review}).toString();
+    const QString review =
+        m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_review})
+            .toString();
     QVERIFY2(review.contains(QLatin1String("review minutes and agreed")), qPrintable(review));
-    QVERIFY(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_planning}).isNull());
+    QVERIFY(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_planning})
+                .isNull());
     // Save all makes the selected meeting the current one: the editor now shows its (empty) minutes.
     QCOMPARE(m_storage->focusedId(), qint64(m_planning));
     QVERIFY(m_minutes->toPlainText().isEmpty());
@@ -279,7 +290,8 @@ void TestMeetingsController::deletingAMeetingRereadsTheDetails()
     QCOMPARE(m_queries->dsetParticipants->parameter(0).toInt(), m_planning);
     QCOMPARE(m_queries->dsetParticipants->recordCount(), 0);
     QCOMPARE(m_queries->dsetAssignments->recordCount(), 0);
-    QCOMPARE(m_fixture.count(QStringLiteral("PARTICIPANT"), QStringLiteral("WHERE MEETING_ID = %1").arg(m_planning)), 0);
+    QCOMPARE(m_fixture.count(QStringLiteral("PARTICIPANT"), QStringLiteral("WHERE MEETING_ID = %1").arg(m_planning)),
+             0);
     QCOMPARE(m_fixture.count(QStringLiteral("ASSIGNMENT")), 0);
     QCOMPARE(m_fixture.count(QStringLiteral("PARTICIPANT")), 1);
 }
@@ -356,8 +368,9 @@ void TestMeetingsController::workTime()
 
 void TestMeetingsController::gotoEventByID()
 {
-    const int later = m_fixture.insert(QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT, START, FINISH) VALUES (?, ?, ?)"),
-                                       {QStringLiteral("Later"), QStringLiteral("2027-02-01 10:00:00"), QStringLiteral("2027-02-01 11:00:00")});
+    const int later = m_fixture.insert(
+        QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT, START, FINISH) VALUES (?, ?, ?)"),
+        {QStringLiteral("Later"), QStringLiteral("2027-02-01 10:00:00"), QStringLiteral("2027-02-01 11:00:00")});
     QVERIFY(m_queries->DsetMeetings->reopen());
     clickOn(m_review);
     // Not displayed: nothing changes.
@@ -386,9 +399,9 @@ void TestMeetingsController::agendaKeepsItsShortTimeFormat()
 
 void TestMeetingsController::meetingsWithoutARoomAreShown()
 {
-    const int roomless = m_fixture.insert(QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT, START, FINISH) VALUES (?, ?, ?)"),
-                                          {QStringLiteral("Anywhere"), QStringLiteral("2026-12-14 12:00:00"),
-                                           QStringLiteral("2026-12-14 13:00:00")});
+    const int roomless = m_fixture.insert(
+        QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT, START, FINISH) VALUES (?, ?, ?)"),
+        {QStringLiteral("Anywhere"), QStringLiteral("2026-12-14 12:00:00"), QStringLiteral("2026-12-14 13:00:00")});
     QVERIFY(m_queries->DsetMeetings->reopen());
     QVERIFY(!pointOn(roomless).isNull());
     clickOn(roomless);

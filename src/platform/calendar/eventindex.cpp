@@ -94,7 +94,8 @@ private:
         return offset;
     }
 
-    QHash<qint64, std::optional<qint64>> m_days; // Julian day -> its offset in milliseconds, none when the clocks change
+    QHash<qint64, std::optional<qint64>>
+        m_days; // Julian day -> its offset in milliseconds, none when the clocks change
 };
 
 qint64 idOf(qint64 id)
@@ -271,7 +272,8 @@ QList<SchedulerEvent> EventIndex::all() const
     events.reserve(d->events.size());
     for (Held &held : d->events)
         events.append(*d->whole(held));
-    std::sort(events.begin(), events.end(), [](const SchedulerEvent &a, const SchedulerEvent &b) { return a.id < b.id; });
+    std::sort(events.begin(), events.end(),
+              [](const SchedulerEvent &a, const SchedulerEvent &b) { return a.id < b.id; });
     return events;
 }
 

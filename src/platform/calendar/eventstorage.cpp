@@ -136,8 +136,9 @@ bool EventStorage::changeEvent(const SchedulerEvent &event)
     QList<RowWrite> writes{{RowWrite::Kind::Update, event, before}};
     // An index names an occurrence by its place in the series: once the rule or the first day
     // changes, the exceptions would name other occurrences, so they go.
-    const bool seriesRedrawn = before.isPattern() && (!event.isPattern() || event.recurrenceInfo != before.recurrenceInfo ||
-                                                       event.start.date() != before.start.date());
+    const bool seriesRedrawn =
+        before.isPattern() && (!event.isPattern() || event.recurrenceInfo != before.recurrenceInfo ||
+                               event.start.date() != before.start.date());
     if (seriesRedrawn) {
         for (qint64 exception : m_index.exceptionsOf(event.id))
             writes.append(removal(exception));

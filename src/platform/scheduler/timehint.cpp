@@ -8,8 +8,8 @@
 namespace quorv::scheduler {
 
 TimeHint::TimeHint(QWidget *parent)
-    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      m_caption(new QLabel(this)), m_text(new QLabel(this))
+    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_caption(new QLabel(this)),
+      m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("timeHint"));
     setAttribute(Qt::WA_TranslucentBackground);
