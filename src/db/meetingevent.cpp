@@ -228,7 +228,23 @@ SchedulerEvent RowReader::event(int row) const
 
 SchedulerEvent RowReader::outline(int row) const
 {
-    return read(row, m_outlineWanted);
+    // Only what places the meeting on the calendar; read for every row at load, so kept lean.
+    const QVariantList values = m_rows.values(row, m_outlineWanted);
+    const auto at = [&](int column) {
+        const int field = m_fields.at(column);
+        return field >= 0 ? values.at(field) : QVariant();
+    };
+    SchedulerEvent outline;
+    const QVariant id = at(Id);
+    outline.id = id.toLongLong();
+    const int type = intOf(at(EventType));
+    if (type >= SchedulerEvent::Single && type <= SchedulerEvent::DeletedOccurrence)
+        outline.eventType = SchedulerEvent::EventType(type);
+    outline.start = dateTimeOf(at(Start), "START", id);
+    outline.finish = dateTimeOf(at(Finish), "FINISH", id);
+    outline.parentId = intOf(at(ParentId));
+    outline.recurrenceIndex = intOf(at(RecurrenceIndex), -1);
+    return outline;
 }
 
 SchedulerEvent RowReader::read(int row, const QBitArray &wanted) const

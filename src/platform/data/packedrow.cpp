@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -288,7 +289,11 @@ QVariantList unpackValues(const QByteArray &row, const FieldDefs &fields, const 
     QVariantList values(fields.size());
     const char *p = row.constData();
     const char *end = p + row.size();
-    for (int i = 0; i < fields.size() && p < end; ++i) {
+    // The walk ends at the last wanted value.
+    int last = int(std::min(fields.size(), wanted.size())) - 1;
+    while (last >= 0 && !wanted.testBit(last))
+        --last;
+    for (int i = 0; i <= last && p < end; ++i) {
         if (i < wanted.size() && wanted.testBit(i))
             values[i] = readTyped(p, fields.at(i).type);
         else
