@@ -8,6 +8,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace quorv::app {
 
 namespace {
@@ -16,6 +18,8 @@ Q_LOGGING_CATEGORY(lcServer, "quorv.app.server")
 
 constexpr int warningImage = 93;
 constexpr int retryMilliseconds = 3000;
+// Each failed attempt waits longer, up to this: an attempt holds the window for a moment.
+constexpr int longestRetryMilliseconds = 30000;
 constexpr int heartbeatMilliseconds = 15000;
 
 } // namespace
@@ -25,7 +29,7 @@ ServerWatch::ServerWatch(data::Connection &connection, db::MeetingQueries &queri
     : QObject(parent), m_connection(connection), m_queries(queries), m_team(team), m_alerts(alerts),
       m_text(std::move(text))
 {
-    m_retry.setInterval(retryMilliseconds);
+    setRetryInterval(retryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, &ServerWatch::retry);
     m_heartbeat.setInterval(heartbeatMilliseconds);
     connect(&m_heartbeat, &QTimer::timeout, this, &ServerWatch::check);
@@ -58,9 +62,11 @@ void ServerWatch::retry()
 {
     if (!m_connection.reconnect()) {
         qCInfo(lcServer).noquote() << "still no answer:" << m_connection.lastError();
+        m_retry.setInterval(std::min(2 * m_retry.interval(), std::max(m_firstRetry, longestRetryMilliseconds)));
         return;
     }
     m_retry.stop();
+    m_retry.setInterval(m_firstRetry);
     m_offline = false;
     QString error;
     if (!m_team.start(&error))

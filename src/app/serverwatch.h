@@ -40,7 +40,12 @@ public:
     // After a failed database operation: is the server still there?
     void check();
     bool isOffline() const { return m_offline; }
-    void setRetryInterval(int milliseconds) { m_retry.setInterval(milliseconds); }
+    // The wait before the first attempt; it doubles after each failed one, up to 30 s.
+    void setRetryInterval(int milliseconds)
+    {
+        m_firstRetry = milliseconds;
+        m_retry.setInterval(milliseconds);
+    }
 
 Q_SIGNALS:
     void reconnected();
@@ -55,6 +60,7 @@ private:
     Texts m_text;
     QTimer m_retry;
     QTimer m_heartbeat;
+    int m_firstRetry = 0;
     bool m_watching = false;
     bool m_offline = false;
 };

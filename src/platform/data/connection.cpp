@@ -43,6 +43,29 @@ void bind(QSqlQuery &query, const QVariantList &parameters)
         query.addBindValue(value);
 }
 
+// The connection options of a PostgreSQL connection. A server that does not answer must not hang
+// the program: connecting gives up after a while, and a connection whose network went away is
+// found out by TCP keepalives within seconds instead of the system's minutes. Options the URL gives
+// stay as given.
+QString postgreSqlOptions(const QString &given, int connectTimeoutSeconds)
+{
+    QStringList options;
+    if (!given.isEmpty())
+        options << given;
+    const std::pair<const char *, QString> defaults[] = {
+        {"connect_timeout", QString::number(connectTimeoutSeconds)},
+        {"keepalives", QStringLiteral("1")},
+        {"keepalives_idle", QStringLiteral("5")},
+        {"keepalives_interval", QStringLiteral("2")},
+        {"keepalives_count", QStringLiteral("3")},
+    };
+    for (const auto &[name, value] : defaults) {
+        if (!given.contains(QLatin1String(name)))
+            options << QLatin1String(name) + QLatin1Char('=') + value;
+    }
+    return options.join(QLatin1Char(';'));
+}
+
 } // namespace
 
 QString describe(const QSqlError &error)
@@ -143,11 +166,7 @@ bool Connection::openPostgreSql()
         m_db.setUserName(m_target.userName);
     if (!m_target.password.isEmpty())
         m_db.setPassword(m_target.password);
-    // A server that does not answer must not hang the program.
-    QString options = m_target.options;
-    if (!options.contains(QLatin1String("connect_timeout")))
-        options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=10");
-    m_db.setConnectOptions(options);
+    m_db.setConnectOptions(postgreSqlOptions(m_target.options, 10));
     if (!m_db.open())
         return fail(strings::text(QStringLiteral("dataCannotConnect"))
                         .arg(m_target.displayName(), describe(m_db.lastError())));
@@ -173,6 +192,8 @@ bool Connection::reconnect()
     if (m_target.engine == Engine::Sqlite)
         return m_db.isOpen();
     m_db.close();
+    // A server that is still away is given little time: the window waits for each attempt.
+    m_db.setConnectOptions(postgreSqlOptions(m_target.options, 3));
     ++m_generation;
     // A copy: a hook may remove itself.
     const auto hooks = m_reconnectHooks;
