@@ -39,6 +39,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QPlainTextEdit>
@@ -282,15 +283,25 @@ void Tmain::FormShow()
 
 void Tmain::closeEvent(QCloseEvent *event)
 {
+    // What is being typed is stored first, through its checks. Closing asks nothing unless that
+    // fails: then the user decides whether it may be lost.
+    if (!m_meetings->storePendingWork() && !confirmClosingUnsaved()) {
+        event->ignore();
+        return;
+    }
     FormCloseQuery();
-    // Closing is never refused.
     event->accept();
+}
+
+bool Tmain::confirmClosingUnsaved()
+{
+    const QString question = i18n::MessageCatalogue::current().text(QStringLiteral("textCloseUnsaved"));
+    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void Tmain::FormCloseQuery()
 {
-    // What is being typed is stored through its checks; what they refuse stays unsaved, as it was.
-    m_meetings->storePendingWork();
     m_settings->saveAtClose(this, m_elements.panScheduler, m_languages->currentText(), isDateNavigatorShown());
 }
 

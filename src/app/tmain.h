@@ -100,6 +100,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormCloseQuery();
+    bool confirmClosingUnsaved();
     void applyGlyphs();
     void routeSharedKeys();
     void GetVersion();

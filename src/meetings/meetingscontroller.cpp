@@ -58,6 +58,7 @@ MeetingsController::MeetingsController(const MeetingsContext &context, QObject *
     for (Dataset *query : {queries.DsetMeetings, queries.dsetParticipants, queries.dsetAssignments})
         connect(query, &Dataset::afterEdit, this, &MeetingsController::DsetMeetingsAfterEdit);
     connect(context.texts, &MeetingTexts::editingStarted, this, &MeetingsController::DsetMeetingsAfterEdit);
+    connect(context.texts, &MeetingTexts::storeFailed, this, &MeetingsController::alertError);
     connect(queries.DsetMeetings, &Dataset::fieldChanged, this, &MeetingsController::DsetMeetingsMEET_TIME_FROMChange);
 
     scheduler::SchedulerControl *sched = context.sched;

@@ -47,6 +47,10 @@ void MeetingTexts::follow()
 {
     if (m_following || !m_meetings)
         return;
+    // A closed query is being read again (a reopen): the meetings are not gone, and neither is
+    // what was typed; the editors wait for the rows.
+    if (!m_meetings->isOpen() && isModified())
+        return;
     QScopedValueRollback guard(m_following, true);
     const int row = m_meetings->isOpen() ? m_meetings->currentRow() : -1;
     const qint64 id = row >= 0 ? m_meetings->value(QStringLiteral("ID")).toLongLong() : 0;
@@ -54,9 +58,13 @@ void MeetingTexts::follow()
         if (id == m_meetingId)
             return; // keep what is being typed; the row changed underneath, e.g. another column
         QString error;
-        if (!store(&error))
+        if (!store(&error)) {
+            // The editors stay with the meeting they were typed for until it can be stored.
             qCWarning(lcTexts).noquote() << "the texts typed for meeting" << m_meetingId
                                          << "could not be stored:" << error;
+            Q_EMIT storeFailed(error);
+            return;
+        }
     }
     load(row);
 }

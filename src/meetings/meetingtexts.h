@@ -20,7 +20,8 @@ namespace quorv::meetings {
 // The texts of the current meeting in the window's editors: the minutes (MEET_MOM, the rich-text
 // editor's HTML), the agenda (MEET_DESCR) and the subject shown in the control box. They follow the
 // current row of the meetings query. What is typed is stored through the calendar storage into the
-// meeting it was typed for, never into another one: moving to another meeting stores it first.
+// meeting it was typed for, never into another one: moving to another meeting stores it first, and
+// when that fails the editors keep the text and their meeting rather than lose it.
 class MeetingTexts : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,9 @@ public:
 Q_SIGNALS:
     // The user began to change the minutes or the agenda.
     void editingStarted();
+    // What was typed could not be stored when the current meeting changed: the editors keep it and
+    // stay with its meeting.
+    void storeFailed(const QString &error);
 
 private:
     void follow();

@@ -1,4 +1,5 @@
 #include "support/testdatabase.h"
+#include "../db/meetingfixture.h"
 
 #include "content/documentarea.h"
 #include "db/meetingqueries.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QTextEdit>
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QSignalSpy>
 #include <QMessageBox>
@@ -152,6 +154,41 @@ private Q_SLOTS:
         QVERIFY(connection.open(data.database.target()));
         const QString stored = connection.scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {data.meeting}).toString();
         QVERIFY2(stored.contains(QLatin1String("Budget approved")), qPrintable(stored));
+    }
+
+    // Minutes the database refuses are not lost by closing: the user is asked, and No keeps the window.
+    void closingAsksBeforeLosingWhatCouldNotBeSaved()
+    {
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        const auto window = shownWindow(data);
+        QVERIFY(window);
+        QVERIFY(test::refuseMinutes(window->connection()));
+        scheduler::SchedulerControl *sched = window->elements().sched;
+        QVERIFY(sched->selectEvent(sched->visibleEvents().first()));
+        scheduler::DayView *day = sched->dayView();
+        QTest::mouseClick(day, Qt::LeftButton, {}, day->layout().pieces().first().rect.center().toPoint());
+        window->elements().MOMEditor->setFocus();
+        QTest::keyClicks(window->elements().MOMEditor, QStringLiteral("Budget approved"));
+
+        QStringList asked;
+        QMessageBox::StandardButton answer = QMessageBox::No;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked << box->text();
+                box->button(answer)->click();
+            }
+        });
+        answerer.start(20);
+        window->close();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->elements().MOMEditor->toPlainText().contains(QLatin1String("Budget approved")));
+        answer = QMessageBox::Yes;
+        window->close();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(!window->isVisible());
     }
 
     void aFailedWriteOfTheDetailsIsAnAlert()

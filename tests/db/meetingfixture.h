@@ -78,3 +78,19 @@ private:
 #define QUORV_MEETING_FIXTURE_INIT(fixture)                                                          \
     QUORV_REQUIRE_ENGINE();                                                                          \
     QVERIFY2((fixture).setUp(), qPrintable((fixture).error()))
+
+namespace quorv::test {
+
+// Makes the database refuse to store a meeting's minutes, as a lock or a permission would.
+inline bool refuseMinutes(data::Connection &connection)
+{
+    if (connection.engine() == data::Engine::Sqlite)
+        return connection.exec(QStringLiteral("CREATE TRIGGER refuse_minutes BEFORE UPDATE OF MEET_MOM ON MEETING "
+                                              "BEGIN SELECT RAISE(ABORT, 'the minutes are locked'); END"));
+    return connection.exec(QStringLiteral("CREATE FUNCTION refuse_minutes() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                          "BEGIN RAISE EXCEPTION 'the minutes are locked'; END $$")) &&
+           connection.exec(QStringLiteral("CREATE TRIGGER refuse_minutes BEFORE UPDATE OF MEET_MOM ON MEETING "
+                                          "FOR EACH ROW EXECUTE FUNCTION refuse_minutes()"));
+}
+
+} // namespace quorv::test

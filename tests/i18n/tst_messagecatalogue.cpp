@@ -80,7 +80,7 @@ private Q_SLOTS:
             for (const QString &entry : catalogue.entries())
                 QVERIFY2(!catalogue.text(entry).isEmpty(), qPrintable(code + QLatin1Char(' ') + entry));
         }
-        QCOMPARE(MessageCatalogue().entries().size(), 46);
+        QCOMPARE(MessageCatalogue().entries().size(), 47);
     }
 };
 

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void pendingRowsAreStoredBeforeTheDetailsMove();
     void saveAllWithTwoSelectedStoresNoMinutes();
     void minutesGoToTheMeetingTheyWereTypedFor();
+    void minutesThatCannotBeStoredStayInTheEditor();
     void deletingAMeetingRereadsTheDetails();
     void deleteAsksFirstAndNeedsASelection();
     void detailRowsNeedAnExistingMeeting();
@@ -253,7 +254,7 @@ void TestMeetingsController::saveAllWithTwoSelectedStoresNoMinutes()
 
     // With one event selected the minutes are stored and the command rests until the next edit.
     clickOn(m_review);
-    QVERIFY(!m_save->isEnabled() || m_sched->selectedEvents().size() == 1);
+    QCOMPARE(m_sched->selectedEvents().size(), 1);
     m_controller->acSaveMeetingExecute();
     QVERIFY(!m_save->isEnabled());
     QCOMPARE(m_fixture.count(QStringLiteral("MEETING"),
@@ -279,6 +280,34 @@ void TestMeetingsController::minutesGoToTheMeetingTheyWereTypedFor()
     // Save all makes the selected meeting the current one: the editor now shows its (empty) minutes.
     QCOMPARE(m_storage->focusedId(), qint64(m_planning));
     QVERIFY(m_minutes->toPlainText().isEmpty());
+}
+
+void TestMeetingsController::minutesThatCannotBeStoredStayInTheEditor()
+{
+    QVERIFY(test::refuseMinutes(*m_fixture.connection));
+    clickOn(m_review);
+    m_minutes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_minutes, QStringLiteral(" and agreed"));
+    // A click on another meeting stores the minutes first; refused, the click changes nothing.
+    clickOn(m_planning);
+    QCOMPARE(m_queries->dsetParticipants->parameter(0).toInt(), m_review);
+    QCOMPARE(m_alerts->shownAlerts().size(), 1);
+    // The query read again (as after the server came back) loses nothing.
+    QVERIFY(m_queries->DsetMeetings->reopen());
+    QVERIFY(m_minutes->toPlainText().contains(QLatin1String("review minutes and agreed")));
+    // The current row moves all the same: the editor keeps the text and its meeting, and says so.
+    QVERIFY(m_queries->DsetMeetings->locate(QStringLiteral("ID"), m_planning));
+    QVERIFY(m_minutes->toPlainText().contains(QLatin1String("review minutes and agreed")));
+    QCOMPARE(m_texts->meetingId(), qint64(m_review));
+    QCOMPARE(m_alerts->shownAlerts().size(), 2);
+    // Once the database takes it again, it is stored into its meeting.
+    QVERIFY(m_fixture.connection->exec(QStringLiteral("DROP TRIGGER refuse_minutes") +
+                                       (m_fixture.connection->engine() == data::Engine::Sqlite ? QString()
+                                                                                              : QStringLiteral(" ON MEETING"))));
+    QVERIFY(m_controller->storePendingWork());
+    QVERIFY(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_review})
+                .toString()
+                .contains(QLatin1String("and agreed")));
 }
 
 void TestMeetingsController::deletingAMeetingRereadsTheDetails()
