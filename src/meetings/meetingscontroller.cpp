@@ -98,16 +98,18 @@ bool MeetingsController::postDetails()
     return true;
 }
 
+bool MeetingsController::storeTexts()
+{
+    QString error;
+    if (m_context.texts->store(&error))
+        return true;
+    alertError(error);
+    return false;
+}
+
 bool MeetingsController::storePendingWork()
 {
-    if (!postDetails())
-        return false;
-    QString error;
-    if (!m_context.texts->store(&error)) {
-        alertError(error);
-        return false;
-    }
-    return true;
+    return postDetails() && storeTexts();
 }
 
 bool MeetingsController::canStartDetailRow()
@@ -166,11 +168,8 @@ void MeetingsController::acSaveMeetingExecute()
     if (selected.size() != 1)
         return;
     // The minutes go into the meeting they were typed for, whichever event is selected now.
-    QString error;
-    if (!m_context.texts->store(&error)) {
-        alertError(error);
+    if (!storeTexts())
         return;
-    }
     if (!m_context.evStorage->makeFocused(selected.first().eventId()))
         return;
     m_context.acSaveMeeting->setEnabled(false);

@@ -91,6 +91,7 @@ public Q_SLOTS:
 private:
     bool reopenDetails(const QVariant &meetingId);
     bool postDetails();
+    bool storeTexts();
     void alertError(const QString &message);
     void warnNoEvent();
 

@@ -73,7 +73,8 @@ bool EventStorage::checkEdit(const SchedulerEvent &event)
 
 EventStorage::RowWrite EventStorage::removal(qint64 id) const
 {
-    return {RowWrite::Kind::Remove, event(id), event(id)};
+    const SchedulerEvent removed = event(id);
+    return {RowWrite::Kind::Remove, removed, removed};
 }
 
 bool EventStorage::apply(QList<RowWrite> &writes)
@@ -191,9 +192,10 @@ bool EventStorage::deleteOccurrence(qint64 patternId, int recurrenceIndex)
         return refuse(tr("The occurrence belongs to no recurring event."));
     const qint64 existing = m_index.exceptionOf(patternId, recurrenceIndex);
     if (existing != 0) {
-        SchedulerEvent deleted = event(existing);
+        const SchedulerEvent before = event(existing);
+        SchedulerEvent deleted = before;
         deleted.eventType = SchedulerEvent::DeletedOccurrence;
-        QList<RowWrite> writes{{RowWrite::Kind::Update, deleted, event(existing)}};
+        QList<RowWrite> writes{{RowWrite::Kind::Update, deleted, before}};
         return apply(writes);
     }
     SchedulerEvent deleted = *pattern;
