@@ -60,6 +60,12 @@ QString documentsFolder(const TmainOptions &options)
                                              : options.documentsFolder;
 }
 
+// An entry of the message catalogue in the interface language.
+QString catalogueText(const QString &entry)
+{
+    return i18n::MessageCatalogue::current().text(entry);
+}
+
 } // namespace
 
 Tmain::Tmain(const TmainOptions &options, QWidget *parent)
@@ -133,8 +139,7 @@ void Tmain::buildCalendar()
     m_evStorage = new db::MeetingStorage(m_connection, m_queries->DsetMeetings, m_queries->dsetResources, this);
     m_evStorage->setObjectName(QStringLiteral("evStorage"));
     m_team = new db::TeamChanges(m_connection, *m_queries, this);
-    m_serverWatch = new ServerWatch(m_connection, *m_queries, *m_team, m_alerts,
-                                    [](const QString &entry) { return i18n::MessageCatalogue::current().text(entry); }, this);
+    m_serverWatch = new ServerWatch(m_connection, *m_queries, *m_team, m_alerts, catalogueText, this);
     sched->setStorage(m_evStorage);
     sched->setHolidays(m_holidays);
     sched->dayView()->setGroupByResource(true);
@@ -155,7 +160,7 @@ void Tmain::buildCalendar()
     context.acSaveMeeting = m_commands->action(QStringLiteral("acSaveMeeting"));
     context.acScheduler = m_commands->action(QStringLiteral("acScheduler"));
     context.acAgenda = m_commands->action(QStringLiteral("acAgenda"));
-    context.text = [](const QString &entry) { return i18n::MessageCatalogue::current().text(entry); };
+    context.text = catalogueText;
     m_meetings = new meetings::MeetingsController(context);
     using meetings::MeetingsController;
     m_commands->bindHandler(QStringLiteral("acSaveMeeting"), m_meetings, &MeetingsController::acSaveMeetingExecute);
@@ -167,7 +172,7 @@ void Tmain::buildCalendar()
     // A deleted meeting's folder goes to the trash; an occurrence of a series has none of its own.
     connect(m_evStorage, &db::MeetingStorage::eventRemoved, this, [this](const scheduler::SchedulerEvent &event) {
         if (event.eventType == scheduler::SchedulerEvent::Single || event.eventType == scheduler::SchedulerEvent::Pattern)
-            trashMeetingFolder(event.caption, event.id);
+            content::trashMeetingFolder(documentsFolder(m_options), event.caption, event.id);
     });
 
     m_settings->calendar.store = [sched](const settings::SettingsStore &store, const QString &key) {
@@ -189,14 +194,9 @@ void Tmain::reportDataErrors()
         if (query == m_queries->DsetMeetings)
             continue;
         connect(query, &data::Dataset::errorOccurred, this, [this](const QString &message) {
-            m_alerts->show(i18n::MessageCatalogue::current().text(QStringLiteral("msgSaveError")), message, 93);
+            m_alerts->show(catalogueText(QStringLiteral("msgSaveError")), message, 93);
         });
     }
-}
-
-void Tmain::trashMeetingFolder(const QString &subject, qint64 id)
-{
-    content::trashMeetingFolder(documentsFolder(m_options), subject, id);
 }
 
 void Tmain::FormCreate()
@@ -295,7 +295,7 @@ void Tmain::closeEvent(QCloseEvent *event)
 
 bool Tmain::confirmClosingUnsaved()
 {
-    const QString question = i18n::MessageCatalogue::current().text(QStringLiteral("textCloseUnsaved"));
+    const QString question = catalogueText(QStringLiteral("textCloseUnsaved"));
     return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }
@@ -359,7 +359,7 @@ bool Tmain::connectDatabase()
     }
     // Without the server's notices the window still works; it only does not see teammates' changes.
     if (!m_team->start(&error))
-        m_alerts->show(i18n::MessageCatalogue::current().text(QStringLiteral("msgWarning")), error, 93);
+        m_alerts->show(catalogueText(QStringLiteral("msgWarning")), error, 93);
     m_serverWatch->start();
     return true;
 }

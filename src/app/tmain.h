@@ -109,7 +109,6 @@ private:
     void setSchedulerPanelWidth(int panelWidth);
     void buildCalendar();
     void reportDataErrors();
-    void trashMeetingFolder(const QString &subject, qint64 id);
 
     TmainOptions m_options;
     data::Connection m_connection;
