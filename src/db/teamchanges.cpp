@@ -41,19 +41,11 @@ void TeamChanges::follow(const QString &table, const QVariant &key, bool ownConn
     // What this program stored itself, its queries know already.
     if (ownConnection)
         return;
-    QList<data::Dataset *> queries;
-    if (table.compare(QLatin1String("MEETING"), Qt::CaseInsensitive) == 0)
-        queries = {m_queries.DsetMeetings};
-    else if (table.compare(QLatin1String("RESOURCES"), Qt::CaseInsensitive) == 0)
-        queries = {m_queries.dsetResources};
-    else if (table.compare(QLatin1String("PARTICIPANT"), Qt::CaseInsensitive) == 0)
-        queries = {m_queries.dsetParticipants};
-    else if (table.compare(QLatin1String("ASSIGNMENT"), Qt::CaseInsensitive) == 0)
-        queries = {m_queries.dsetAssignments};
-    else if (table.compare(QLatin1String("ATTACHMENT"), Qt::CaseInsensitive) == 0)
-        queries = {m_queries.dsetAttachment};
-    for (data::Dataset *query : std::as_const(queries)) {
-        if (!query->isOpen())
+    // The queries that show rows of that table and can read one again by its key; the report and
+    // the suggestion lists, read-only, show their last reading.
+    const QList<data::Dataset *> queries = m_queries.all();
+    for (data::Dataset *query : queries) {
+        if (!query->isOpen() || query->isReadOnly() || query->tableName().compare(table, Qt::CaseInsensitive) != 0)
             continue;
         if (query->refreshKey(key) == data::Dataset::RefreshOutcome::Failed)
             qCWarning(lcTeam).noquote() << "a change of" << table << key.toString()
