@@ -1,37 +1,20 @@
 #include "messagecatalogue.h"
 
-#include <QFile>
+#include "languagetable.h"
 
 namespace quorv::i18n {
 
 namespace {
 
-// entry → one text per language, in the order of languages(); a null text where a language lacks it.
-using Table = QHash<QString, QStringList>;
-
-const Table &table()
+const LanguageTable &table()
 {
-    static const Table texts = [] {
-        Table result;
-        QFile file(QStringLiteral(":/quorv/i18n/messages.tsv"));
-        if (!file.open(QIODevice::ReadOnly))
+    static const LanguageTable texts = [] {
+        LanguageTable read =
+            readLanguageTable(QStringLiteral(":/quorv/i18n/messages.tsv"),
+                              {QStringLiteral("EN"), QStringLiteral("RU"), QStringLiteral("DE"), QStringLiteral("FR")});
+        if (read.isEmpty())
             qFatal("The message catalogue is missing from the program's resources");
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (const QString &line : lines) {
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            QStringList fields = line.split(QLatin1Char('\t'));
-            const QString entry = fields.takeFirst();
-            // The file's columns are EN, RU, DE, FR.
-            const QStringList order = {QStringLiteral("EN"), QStringLiteral("RU"), QStringLiteral("DE"), QStringLiteral("FR")};
-            QStringList perLanguage;
-            for (const QString &code : MessageCatalogue::languages()) {
-                const QString text = fields.value(order.indexOf(code));
-                perLanguage << (text == QLatin1String("-") ? QString() : text);
-            }
-            result.insert(entry, perLanguage);
-        }
-        return result;
+        return read;
     }();
     return texts;
 }
@@ -40,7 +23,8 @@ const Table &table()
 
 const QStringList &MessageCatalogue::languages()
 {
-    static const QStringList codes = {QStringLiteral("RU"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")};
+    static const QStringList codes = {QStringLiteral("RU"), QStringLiteral("EN"), QStringLiteral("DE"),
+                                      QStringLiteral("FR")};
     return codes;
 }
 
@@ -52,12 +36,13 @@ MessageCatalogue &MessageCatalogue::current()
 
 bool MessageCatalogue::apply(const QString &code)
 {
-    const qsizetype column = languages().indexOf(code);
-    if (column < 0)
+    if (!isLanguage(code))
         return false;
-    for (auto it = table().cbegin(); it != table().cend(); ++it)
-        if (!it.value().at(column).isNull())
-            m_texts.insert(it.key(), it.value().at(column));
+    for (auto it = table().cbegin(); it != table().cend(); ++it) {
+        const auto text = it.value().constFind(code);
+        if (text != it.value().cend())
+            m_texts.insert(it.key(), *text);
+    }
     m_language = code;
     return true;
 }
@@ -71,8 +56,7 @@ QStringList MessageCatalogue::entries() const
 
 QString MessageCatalogue::textIn(const QString &code, const QString &entry)
 {
-    const qsizetype column = languages().indexOf(code);
-    return column < 0 ? QString() : table().value(entry).value(column);
+    return table().value(entry).value(code);
 }
 
 } // namespace quorv::i18n
