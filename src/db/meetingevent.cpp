@@ -229,7 +229,8 @@ SchedulerEvent RowReader::event(int row) const
 SchedulerEvent RowReader::outline(int row) const
 {
     // Only what places the meeting on the calendar; read for every row at load, so kept lean.
-    const QVariantList values = m_rows.values(row, m_outlineWanted);
+    m_rows.values(row, m_outlineWanted, m_outlineValues);
+    const QVariantList &values = m_outlineValues;
     const auto at = [&](int column) {
         const int field = m_fields.at(column);
         return field >= 0 ? values.at(field) : QVariant();

@@ -59,6 +59,7 @@ private:
     QBitArray m_wanted;        // the query's fields to read
     QBitArray m_outlineWanted; // the query's fields that hold an outline
     QStringList m_missing;
+    mutable QVariantList m_outlineValues; // reused from row to row: outlines are read for every row
 };
 
 // Writes into the pending row of a MEETING query (in edit or insert state) the columns whose

@@ -81,6 +81,8 @@ MeetingQueries::MeetingQueries(data::Connection &connection, QObject *parent) : 
     };
     const FieldDef distinctName = FieldDef::text(QStringLiteral("FIO"));
     DsetMeetings = add("DsetMeetings", QStringLiteral("SELECT * FROM MEETING"), columnsOf(QStringLiteral("MEETING")));
+    // The calendar needs every meeting at start, but only the current meeting's agenda and minutes.
+    DsetMeetings->setFieldsReadOnDemand({QStringLiteral("MEET_DESCR"), QStringLiteral("MEET_MOM")});
     adressList = add("adressList", QStringLiteral("SELECT DISTINCT A.MEET_ADRESS FROM MEETING A"),
                      {readOnly(FieldDef::text(QStringLiteral("MEET_ADRESS")))});
     dsetParticipants = add("dsetParticipants", QStringLiteral("SELECT * FROM PARTICIPANT WHERE MEETING_ID = :MID"),

@@ -219,7 +219,8 @@ void EventIndex::place(SchedulerEvent moved, bool outline)
     else if (finish - start > LongSpanMSecs)
         d->longEvents.insert(event.id, {start, finish});
     else
-        d->shortByStart.emplace(start, Span{event.id, finish, shared, outline});
+        // At load events come mostly in the order of their start: the end is the place to try first.
+        d->shortByStart.emplace_hint(d->shortByStart.end(), start, Span{event.id, finish, shared, outline});
 }
 
 void EventIndex::remove(qint64 id)

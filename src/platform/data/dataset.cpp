@@ -46,6 +46,11 @@ QString Dataset::keyField() const
     return m_keyField >= 0 ? m_fields.at(m_keyField).name : QString();
 }
 
+void Dataset::setFieldsReadOnDemand(const QStringList &names)
+{
+    m_readOnDemandNames = names;
+}
+
 void Dataset::setParameter(int position, const QVariant &value)
 {
     if (position >= 0 && position < m_parameters.size())
@@ -93,9 +98,27 @@ bool Dataset::open()
 
 bool Dataset::loadRows()
 {
+    // The key is looked up in the catalogue once per query text: detail lists are reopened on
+    // every click on a meeting.
+    if (!m_keyKnown && !m_text.updatableTable.isEmpty()) {
+        // PostgreSQL folds unquoted names to lower case; its driver looks the name up as given.
+        QSqlIndex primary = m_connection.database().primaryIndex(m_text.updatableTable);
+        if (primary.isEmpty())
+            primary = m_connection.database().primaryIndex(m_text.updatableTable.toLower());
+        if (primary.count() == 1)
+            m_keyName = primary.fieldName(0);
+    }
+    m_keyKnown = true;
+    // Values can be read later only by key, and found only among declared fields.
+    m_readOnDemand = QBitArray(int(m_declared.size()));
+    if (!m_keyName.isEmpty())
+        for (int i = 0; i < m_declared.size(); ++i)
+            m_readOnDemand.setBit(i, m_readOnDemandNames.contains(m_declared.at(i).name, Qt::CaseInsensitive)
+                                         && m_declared.at(i).name.compare(m_keyName, Qt::CaseInsensitive) != 0);
+
     LoadedResult result;
     QString error;
-    if (!loadResult(m_connection, m_text.sql, m_parameters, result, &error)) {
+    if (!loadResult(m_connection, m_text.sql, m_parameters, result, &error, m_readOnDemand)) {
         m_lastError = strings::text(QStringLiteral("dataQueryFailed")).arg(error, m_sql.simplified());
         return false;
     }
@@ -117,19 +140,10 @@ bool Dataset::loadRows()
     }
     m_rows = std::move(result.rows);
 
-    // The key is looked up in the catalogue once per query text: detail lists are reopened on
-    // every click on a meeting.
-    if (!m_keyKnown && !m_text.updatableTable.isEmpty()) {
-        // PostgreSQL folds unquoted names to lower case; its driver looks the name up as given.
-        QSqlIndex primary = m_connection.database().primaryIndex(m_text.updatableTable);
-        if (primary.isEmpty())
-            primary = m_connection.database().primaryIndex(m_text.updatableTable.toLower());
-        if (primary.count() == 1)
-            m_keyName = primary.fieldName(0);
-    }
-    m_keyKnown = true;
     m_table.clear();
     m_keyField = m_keyName.isEmpty() ? -1 : fieldIndex(m_keyName);
+    if (m_keyField < 0)
+        m_readOnDemand.fill(false);
     if (m_keyField >= 0) {
         m_table = m_text.updatableTable;
         m_fields[m_keyField].readOnly = true;
@@ -173,6 +187,8 @@ QVariant Dataset::storedValue(int row, int field) const
 {
     if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_fields.size())
         return {};
+    if (isReadOnDemand(row, field) && !readValuesOnDemand(row))
+        return {};
     return unpackValue(m_rows.at(row), field, m_fields.at(field).type);
 }
 
@@ -185,16 +201,33 @@ QVariant Dataset::value(int row, int field) const
 
 QVariantList Dataset::values(int row, const QBitArray &wanted) const
 {
+    QVariantList values(m_fields.size());
+    this->values(row, wanted, values);
+    return values;
+}
+
+void Dataset::values(int row, const QBitArray &wanted, QVariantList &into) const
+{
+    into.resize(m_fields.size());
     if (row == m_current && (m_state == State::Edit || m_state == State::Insert)) {
-        QVariantList pending(m_fields.size());
         for (int field = 0; field < m_fields.size() && field < wanted.size(); ++field)
             if (wanted.testBit(field))
-                pending[field] = m_buffer.value(field);
-        return pending;
+                into[field] = m_buffer.value(field);
+        return;
     }
-    if (row < 0 || row >= m_rows.size())
-        return QVariantList(m_fields.size());
-    return unpackValues(m_rows.at(row), m_fields, wanted);
+    if (row < 0 || row >= m_rows.size()) {
+        for (int field = 0; field < m_fields.size() && field < wanted.size(); ++field)
+            if (wanted.testBit(field))
+                into[field] = QVariant();
+        return;
+    }
+    for (int field = 0; field < m_readOnDemand.size() && field < wanted.size(); ++field) {
+        if (wanted.testBit(field) && isReadOnDemand(row, field)) {
+            readValuesOnDemand(row); // on failure the values read as null, and the error is told
+            break;
+        }
+    }
+    unpackValues(m_rows.at(row), m_fields, wanted, into);
 }
 
 QVariant Dataset::value(int field) const
@@ -310,6 +343,9 @@ bool Dataset::edit()
         return fail(strings::text(QStringLiteral("dataQueryReadOnly")).arg(m_sql.simplified()));
     if (m_current < 0)
         return fail(strings::text(QStringLiteral("dataNoRowToEdit")));
+    // What is written must be checked against what was read: every value is read first.
+    if (!readValuesOnDemand(m_current))
+        return false;
     m_state = State::Edit;
     m_conflict = false;
     startBuffer(true);

@@ -67,6 +67,11 @@ public:
     // case, as PostgreSQL folds them); they give the field names and types on either engine.
     bool setFieldDefs(const FieldDefs &fields);
     void setReadOnly(bool readOnly) { m_forcedReadOnly = readOnly; }
+    // Long texts of these declared fields stay in the database until a value of theirs is first
+    // used (read, or edited): a query over years of minutes opens fast and holds little. Applies to
+    // a query with declared fields and a key from the next open on. When such a value cannot be
+    // read, it reads as null and errorOccurred() says why; edit() then fails.
+    void setFieldsReadOnDemand(const QStringList &names);
     bool isReadOnly() const { return m_forcedReadOnly || m_table.isEmpty(); }
     QString tableName() const { return m_table; }
     QString keyField() const;
@@ -114,6 +119,9 @@ public:
     QVariant value(int row, int field) const;
     // The values of the wanted fields of a row (by field index; the others null), read in one pass.
     QVariantList values(int row, const QBitArray &wanted) const;
+    // The same into a list of fieldCount() entries kept by the caller from row to row, for reading
+    // many rows; only the wanted entries are written.
+    void values(int row, const QBitArray &wanted, QVariantList &into) const;
     bool isNull(const QString &fieldName) const { return value(fieldName).isNull(); }
     // In browse state a write starts an edit of the current row first.
     bool setValue(const QString &fieldName, const QVariant &newValue);
@@ -186,6 +194,12 @@ private:
     QString rowDescription(int row) const;
     QString keyDescription(const QVariant &key) const;
     QVariant storedValue(int row, int field) const;
+    // Reads the values of a row that were left in the database at open into the row. The row's
+    // values do not change, only where they are held: hence const.
+    bool readValuesOnDemand(int row) const;
+    bool isReadOnDemand(int row, int field) const;
+    // The query's own text narrowed to the row of one key (its parameters, then the key).
+    QString rowByKeySql() const;
     // The key in the packed form the rows hold it in; empty for a value that cannot be a key.
     QByteArray packedKey(const QVariant &key) const;
 
@@ -207,6 +221,8 @@ private:
     QString m_keyName;      // the updatable table's key column, as the catalogue names it
     bool m_keyKnown = false; // the catalogue was asked for this query text
     bool m_forcedReadOnly = false;
+    QStringList m_readOnDemandNames;
+    QBitArray m_readOnDemand; // by field, for the open query
     std::unique_ptr<TableWriter> m_writer;
 
     State m_state = State::Inactive;

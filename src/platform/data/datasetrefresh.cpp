@@ -88,14 +88,10 @@ Dataset::RefreshOutcome Dataset::refreshKey(const QVariant &key)
         return RefreshOutcome::Deferred;
 
     // The query's own text keeps its filter: a row changed so that the filter no longer holds leaves.
-    QString inner = m_text.sql.trimmed();
-    while (inner.endsWith(QLatin1Char(';')))
-        inner = inner.chopped(1).trimmed();
-    const QString sql = QStringLiteral("SELECT * FROM (%1) refreshed WHERE refreshed.%2 = ?").arg(inner, m_keyName);
     QVariantList parameters = m_parameters;
     parameters << wanted;
     LoadedResult result;
-    if (!loadResult(m_connection, sql, parameters, result, &error)) {
+    if (!loadResult(m_connection, rowByKeySql(), parameters, result, &error, m_readOnDemand)) {
         fail(strings::text(QStringLiteral("dataCannotRereadRow")).arg(keyDescription(wanted), error));
         return RefreshOutcome::Failed;
     }
@@ -129,6 +125,51 @@ Dataset::RefreshOutcome Dataset::refreshKey(const QVariant &key)
     if (outcome != RefreshOutcome::Unchanged)
         Q_EMIT rowRefreshed(wanted);
     return outcome;
+}
+
+QString Dataset::rowByKeySql() const
+{
+    QString inner = m_text.sql.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner = inner.chopped(1).trimmed();
+    return QStringLiteral("SELECT * FROM (%1) refreshed WHERE refreshed.%2 = ?").arg(inner, m_keyName);
+}
+
+bool Dataset::isReadOnDemand(int row, int field) const
+{
+    return field < m_readOnDemand.size() && m_readOnDemand.testBit(field)
+           && packedReadOnDemand(packedValue(m_rows.at(row), field));
+}
+
+bool Dataset::readValuesOnDemand(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_readOnDemand.count(true) == 0)
+        return true;
+    QList<int> fields;
+    QStringList names;
+    for (int field = 0; field < m_readOnDemand.size(); ++field) {
+        if (isReadOnDemand(row, field)) {
+            fields << field;
+            names << m_fields.at(field).name;
+        }
+    }
+    if (fields.isEmpty())
+        return true;
+    auto *self = const_cast<Dataset *>(this);
+    // From the table itself: the row may no longer pass the query's filter, and its values are wanted still.
+    const QVariant key = keyValue(row);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(QStringLiteral(", ")), m_table, m_keyName);
+    LoadedResult result;
+    QString error;
+    if (!loadResult(m_connection, sql, {key}, result, &error))
+        return self->fail(strings::text(QStringLiteral("dataCannotRereadRow")).arg(keyDescription(key), error));
+    if (result.rows.isEmpty())
+        return self->fail(strings::text(QStringLiteral("dataRowGone")).arg(keyDescription(key)));
+    QList<QByteArrayView> values;
+    for (int i = 0; i < fields.size(); ++i)
+        values << packedValue(result.rows.first(), i);
+    self->m_rows[row] = replacePackedValues(m_rows.at(row), fields, values);
+    return true;
 }
 
 bool Dataset::refreshRow(int row)

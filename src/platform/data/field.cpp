@@ -4,8 +4,11 @@
 
 #include <QDateTime>
 
-
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace quorv::data {
 
@@ -43,6 +46,36 @@ QString dateTimeToStorage(const QDateTime &value)
 }
 
 namespace {
+
+// A local date and time as QDateTime holds it: building one asks the C library for the zone's
+// offset, which costs as much as reading the rest of a meeting's row. Meetings share their times
+// (several rooms start at 09:00 on one day), so the recently built ones are kept, per thread, and
+// forgotten when TZ changes.
+QDateTime localDateTime(QDate date, QTime time)
+{
+    struct Entry
+    {
+        qint64 key = std::numeric_limits<qint64>::min();
+        QDateTime value;
+    };
+    constexpr int bits = 12;
+    thread_local std::array<Entry, 1 << bits> recent;
+    thread_local std::string zone;
+    const char *tz = std::getenv("TZ");
+    if (zone != (tz ? tz : "")) {
+        zone = tz ? tz : "";
+        for (Entry &entry : recent)
+            entry.key = std::numeric_limits<qint64>::min();
+    }
+    const qint64 key = date.toJulianDay() * 86'400'000 + time.msecsSinceStartOfDay();
+    Entry &entry = recent[std::size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> (64 - bits))];
+    if (entry.key != key) {
+        entry.value = QDateTime(date, time);
+        entry.key = key;
+    }
+    return entry.value;
+}
+
 // "YYYY-MM-DD HH:MM:SS" read digit by digit: the format parser costs far more than the value.
 bool parseStorageForm(const QString &text, QDateTime *result)
 {
@@ -67,7 +100,7 @@ bool parseStorageForm(const QString &text, QDateTime *result)
     const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         return false;
-    *result = QDateTime(date, time);
+    *result = localDateTime(date, time);
     return result->isValid();
 }
 } // namespace

@@ -10,7 +10,7 @@ namespace quorv::data {
 
 namespace {
 
-enum Tag : char { Null = 0, Int32 = 1, Int64 = 2, Float = 3, Text = 4, Blob = 5 };
+enum Tag : char { Null = 0, Int32 = 1, Int64 = 2, Float = 3, Text = 4, Blob = 5, ReadOnDemand = 6 };
 
 quint64 readSize(const char *&p)
 {
@@ -69,6 +69,24 @@ void PackedRowWriter::addInteger(qint64 value)
         *at = Int64;
         std::memcpy(at + 1, &value, sizeof value);
     }
+}
+
+QByteArray PackedRowWriter::row() const
+{
+    if (m_borrowed.empty())
+        return QByteArray(m_buffer.data(), m_size);
+    QByteArray row(m_size + m_borrowedBytes, Qt::Uninitialized);
+    char *out = row.data();
+    qsizetype copied = 0; // of the scratch buffer
+    for (const Borrowed &piece : m_borrowed) {
+        std::memcpy(out, m_buffer.data() + copied, std::size_t(piece.at - copied));
+        out += piece.at - copied;
+        copied = piece.at;
+        std::memcpy(out, piece.bytes, std::size_t(piece.size));
+        out += piece.size;
+    }
+    std::memcpy(out, m_buffer.data() + copied, std::size_t(m_size - copied));
+    return row;
 }
 
 void PackedRowWriter::addFloat(double value)
@@ -287,19 +305,28 @@ QVariant readTyped(const char *&p, FieldType type)
 QVariantList unpackValues(const QByteArray &row, const FieldDefs &fields, const QBitArray &wanted)
 {
     QVariantList values(fields.size());
+    unpackValues(row, fields, wanted, values);
+    return values;
+}
+
+void unpackValues(const QByteArray &row, const FieldDefs &fields, const QBitArray &wanted, QVariantList &values)
+{
     const char *p = row.constData();
     const char *end = p + row.size();
     // The walk ends at the last wanted value.
-    int last = int(std::min(fields.size(), wanted.size())) - 1;
+    int last = int(std::min({fields.size(), wanted.size(), values.size()})) - 1;
     while (last >= 0 && !wanted.testBit(last))
         --last;
-    for (int i = 0; i <= last && p < end; ++i) {
-        if (i < wanted.size() && wanted.testBit(i))
+    for (int i = 0; i <= last; ++i) {
+        if (p >= end) {
+            if (wanted.testBit(i))
+                values[i] = QVariant(); // past the end of a short row
+        } else if (wanted.testBit(i)) {
             values[i] = readTyped(p, fields.at(i).type);
-        else
+        } else {
             skipValue(p);
+        }
     }
-    return values;
 }
 
 QByteArray packValues(const QVariantList &values)
@@ -330,6 +357,29 @@ bool packedInteger(QByteArrayView value, qint64 *number)
         return true;
     }
     return false;
+}
+
+bool packedReadOnDemand(QByteArrayView value)
+{
+    return value.size() == 1 && value.front() == ReadOnDemand;
+}
+
+QByteArray replacePackedValues(const QByteArray &row, const QList<int> &indexes, const QList<QByteArrayView> &values)
+{
+    QByteArray result;
+    result.reserve(row.size());
+    int from = 0; // the next value of row still to copy
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        const char *start = seek(row, from);
+        const char *end = seek(row, indexes.at(i));
+        if (start && end)
+            result.append(start, end - start);
+        result.append(values.at(i));
+        from = indexes.at(i) + 1;
+    }
+    if (const char *rest = seek(row, from))
+        result.append(rest, row.constData() + row.size() - rest);
+    return result;
 }
 
 } // namespace quorv::data

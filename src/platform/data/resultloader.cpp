@@ -92,7 +92,8 @@ bool bindSqlite(sqlite3_stmt *statement, const QVariantList &parameters)
     return true;
 }
 
-bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters, LoadedResult &result, QString *error)
+bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters, LoadedResult &result, QString *error,
+                const QBitArray &readOnDemand)
 {
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -126,13 +127,18 @@ bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters,
                 writer.addFloat(sqlite3_column_double(statement, c));
                 break;
             case SQLITE_TEXT: {
+                if (c < readOnDemand.size() && readOnDemand.testBit(c)
+                    && sqlite3_column_bytes(statement, c) > readOnDemandThreshold) {
+                    writer.addReadOnDemand();
+                    break;
+                }
                 const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
-                writer.addText(utf8, sqlite3_column_bytes(statement, c));
+                writer.addBorrowedText(utf8, sqlite3_column_bytes(statement, c));
                 break;
             }
             case SQLITE_BLOB: {
                 const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, c));
-                writer.addBlob(bytes, sqlite3_column_bytes(statement, c));
+                writer.addBorrowedBlob(bytes, sqlite3_column_bytes(statement, c));
                 break;
             }
             default:
@@ -150,7 +156,7 @@ bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters,
 }
 
 bool loadGeneric(Connection &connection, const QString &sql, const QVariantList &parameters, LoadedResult &result,
-                 QString *error)
+                 QString *error, const QBitArray &readOnDemand)
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
@@ -179,8 +185,15 @@ bool loadGeneric(Connection &connection, const QString &sql, const QVariantList 
     PackedRowWriter writer;
     while (query.next()) {
         writer.clear();
-        for (int c = 0; c < record.count(); ++c)
-            writer.addVariant(query.value(c));
+        for (int c = 0; c < record.count(); ++c) {
+            const QVariant value = query.value(c);
+            // A character counts at least one byte: a text of more characters is longer in bytes.
+            if (c < readOnDemand.size() && readOnDemand.testBit(c) && value.typeId() == QMetaType::QString
+                && value.toString().size() > readOnDemandThreshold)
+                writer.addReadOnDemand();
+            else
+                writer.addVariant(value);
+        }
         result.rows.append(writer.row());
     }
     if (query.lastError().isValid()) {
@@ -204,12 +217,12 @@ QVariant toStorage(const QVariant &value)
 }
 
 bool loadResult(Connection &connection, const QString &sql, const QVariantList &parameters, LoadedResult &result,
-                QString *error)
+                QString *error, const QBitArray &readOnDemand)
 {
     result = {};
     if (sqlite3 *db = connection.sqliteHandle())
-        return loadSqlite(db, sql, parameters, result, error);
-    return loadGeneric(connection, sql, parameters, result, error);
+        return loadSqlite(db, sql, parameters, result, error, readOnDemand);
+    return loadGeneric(connection, sql, parameters, result, error, readOnDemand);
 }
 
 } // namespace quorv::data

@@ -55,6 +55,7 @@ constexpr DefaultText dataDefaults[] = {
     {"dataRowDeletedByOther", "The row %1 was deleted by another user after it was read. Your changes are kept "
                               "and not saved; cancel them to remove the row from the list."},
     {"dataCannotDeleteRow", "Cannot delete the row %1: %2"},
+    {"dataRowGone", "The row %1 is no longer in the database: another user deleted it."},
 };
 
 } // namespace

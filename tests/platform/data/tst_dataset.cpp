@@ -315,6 +315,69 @@ private Q_SLOTS:
         QCOMPARE(storedContents(), word == QLatin1String("deleted") ? QString() : QStringLiteral("theirs:1"));
     }
 
+    // Long notes stay in the database at open and are read when first used; what the user sees and
+    // edits is what the database held then, and a post is checked against it.
+    void longTextsAreReadWhenFirstUsed_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // what another connection does after my open
+        QTest::addColumn<QString>("expected");  // the note I read; "error" when it cannot be read
+        QTest::newRow("nothing") << "" << "mine";
+        QTest::newRow("the note changed") << "change" << "theirs";
+        QTest::newRow("the row deleted") << "delete" << "error";
+    }
+
+    void longTextsAreReadWhenFirstUsed()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, expected);
+        // Past any size kept in memory at open, and not plain ASCII.
+        const auto note = [](const QString &whose) -> QString { return whose + QStringLiteral(" — протокол ").repeated(200); };
+        const QVariant key = addItem(QStringLiteral("long"), 1);
+        QVERIFY(m_connection->exec(QStringLiteral("UPDATE ITEM SET NOTE = ? WHERE ID = ?"), QVariantList{note(QStringLiteral("mine")), key}));
+        QVERIFY(addItem(QStringLiteral("short"), 2).isValid());
+        QVERIFY(m_connection->exec(QStringLiteral("UPDATE ITEM SET NOTE = 'brief' WHERE NAME = 'short'")));
+        auto dataset = items(*m_connection, QStringLiteral(" ORDER BY ID"));
+        dataset->setFieldsReadOnDemand({QStringLiteral("NOTE")});
+        QVERIFY(dataset->open());
+        QSignalSpy errors(dataset.get(), &Dataset::errorOccurred);
+
+        data::Connection other;
+        QVERIFY(other.open(m_database->target()));
+        if (meanwhile == QLatin1String("change"))
+            QVERIFY(other.exec(QStringLiteral("UPDATE ITEM SET NOTE = ? WHERE ID = ?"), QVariantList{note(QStringLiteral("theirs")), key}));
+        else if (meanwhile == QLatin1String("delete"))
+            QVERIFY(other.exec(QStringLiteral("DELETE FROM ITEM WHERE ID = ?"), {key}));
+
+        const int noteField = dataset->fieldIndex(QStringLiteral("NOTE"));
+        QCOMPARE(dataset->value(1, noteField).toString(), QStringLiteral("brief"));
+        if (expected == QLatin1String("error")) {
+            QVERIFY(dataset->value(0, noteField).isNull());
+            QCOMPARE(errors.count(), 1);
+            QVERIFY2(errors.first().first().toString().contains(QStringLiteral("ID=") + key.toString()),
+                     qPrintable(errors.first().first().toString()));
+            // Nothing is edited against a value that was never read.
+            QVERIFY(!dataset->edit());
+            QCOMPARE(dataset->state(), Dataset::State::Browse);
+            return;
+        }
+        QBitArray wanted(dataset->fieldCount());
+        wanted.setBit(noteField);
+        QCOMPARE(dataset->values(0, wanted).at(noteField).toString(), note(expected));
+        QCOMPARE(dataset->value(0, noteField).toString(), note(expected));
+        QCOMPARE(errors.count(), 0);
+
+        // An edit of another column leaves the note as it is.
+        QVERIFY(dataset->setValue(QStringLiteral("AMOUNT"), 7));
+        QVERIFY2(dataset->post(), qPrintable(dataset->lastError()));
+        QCOMPARE(m_connection->scalar(QStringLiteral("SELECT NOTE FROM ITEM WHERE ID = ?"), {key}).toString(), note(expected));
+
+        // A change made elsewhere after the note was read is found when mine is posted.
+        QVERIFY(dataset->setValue(QStringLiteral("NOTE"), QStringLiteral("rewritten")));
+        QVERIFY(other.exec(QStringLiteral("UPDATE ITEM SET NOTE = 'later' WHERE ID = ?"), {key}));
+        QVERIFY(!dataset->post());
+        QVERIFY2(dataset->lastError().contains(QStringLiteral("changed")), qPrintable(dataset->lastError()));
+    }
+
     void cancellingAConflictReadsTheRowAgain_data()
     {
         QTest::addColumn<bool>("deletedElsewhere");
