@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/datagrid.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,9 +16,6 @@ class QTextEdit;
 class QToolBar;
 class QWidget;
 
-namespace quorv::grid {
-class GridColumnsModel;
-}
 namespace quorv::scheduler {
 class ControlBox;
 class SchedulerControl;
@@ -68,10 +67,10 @@ struct MainElements
     QToolBar *ToolBar2 = nullptr;
     QToolBar *ToolBar3 = nullptr;
 
-    QTableView *gParticipants = nullptr;
-    QTableView *gAssignments = nullptr;
-    QTableView *cxAttachment = nullptr;
-    QTableView *gRep = nullptr;
+    grid::DataGrid *gParticipants = nullptr;
+    grid::DataGrid *gAssignments = nullptr;
+    grid::DataGrid *cxAttachment = nullptr;
+    grid::DataGrid *gRep = nullptr;
     grid::GridColumnsModel *vParticipants = nullptr;
     grid::GridColumnsModel *vAssignments = nullptr;
     grid::GridColumnsModel *vAttachment = nullptr;

@@ -4,7 +4,8 @@
 #include "db/meetingqueries.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/docking/docktitlebar.h"
-#include "platform/grid/gridcolumnsmodel.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/griddelegates.h"
 #include "platform/scheduler/controlbox.h"
 #include "platform/scheduler/datenavigator.h"
 #include "platform/scheduler/schedulercontrol.h"
@@ -17,7 +18,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -98,28 +98,13 @@ QAction *addEntryWithOwnKey(QMenu *menu, QAction *command, const QKeySequence &k
     return entry;
 }
 
-QTableView *addGrid(const char *name, const char *viewName, data::Dataset *source, const QList<GridColumn> &columns,
-                    grid::GridColumnsModel **view, QWidget *parent)
+grid::DataGrid *addGrid(const char *name, const char *viewName, data::Dataset *source, const QList<GridColumn> &columns,
+                        grid::GridColumnsModel **view, QWidget *parent)
 {
-    auto *table = new QTableView(parent);
+    auto *table = new grid::DataGrid(source, columns, parent);
     table->setObjectName(QString::fromLatin1(name));
-    auto *dataModel = new data::DatasetModel(source, table);
-    auto *model = new grid::GridColumnsModel(dataModel, columns, table);
-    model->setObjectName(QString::fromLatin1(viewName));
-    table->setModel(model);
-    table->setShowGrid(false);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    QHeaderView *header = table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    for (int i = 0; i < columns.size(); ++i) {
-        table->setColumnHidden(i, !columns.at(i).visible);
-        if (columns.at(i).field.isEmpty() || columns.at(i).caption.isEmpty()) {
-            header->setSectionResizeMode(i, QHeaderView::Fixed);
-            header->resizeSection(i, 30);
-        }
-    }
-    *view = model;
+    table->columnsModel()->setObjectName(QString::fromLatin1(viewName));
+    *view = table->columnsModel();
     return table;
 }
 
@@ -151,16 +136,12 @@ private:
     Qt::SortOrder m_order;
 };
 
-// Read-only grids sort through a proxy; the editable ones keep the source's order so that new
-// rows stay where they were added.
-void sortReadOnlyGrid(QTableView *table, grid::GridColumnsModel *model, const QString &column, Qt::SortOrder order)
+// Read-only grids sort when first shown and are not edited in place.
+void sortReadOnlyGrid(grid::DataGrid *table, const QString &column, Qt::SortOrder order)
 {
-    auto *sorted = new QSortFilterProxyModel(table);
-    sorted->setSourceModel(model);
-    sorted->setSortRole(Qt::EditRole);
-    table->setModel(sorted);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    new SortWhenShown(table, model->columnOf(column), order);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    new SortWhenShown(table, table->columnOf(column), order);
 }
 
 QWidget *page(QTabWidget *pages, const char *name, const QString &caption, QLayout *layout)
@@ -224,6 +205,19 @@ void buildDetailsPanel(QMainWindow *window, CommandTable &commands, db::MeetingQ
                                {"vParticipantsMEETING_ID", "MEETING_ID", "MEETING_ID", false}},
                               &e.vParticipants, e.pgParticipants);
     participants->addWidget(e.gParticipants, 1);
+    // Names, job positions and companies entered for any meeting are offered as they are typed.
+    const auto suggest = [&e](const char *column, data::Dataset *list, const char *field) {
+        auto *model = new data::DatasetModel(list, e.gParticipants);
+        e.gParticipants->setItemDelegateForColumn(e.gParticipants->columnOf(QString::fromLatin1(column)),
+                                                  new grid::SuggestionDelegate(model, QString::fromLatin1(field), e.gParticipants));
+    };
+    suggest("vParticipantsName", queries.dsetParticipantList, "FIO");
+    suggest("vParticipantsJobName", queries.JobList, "JOB_TITLE");
+    suggest("vParticipantsCompany", queries.dsetCompanyList, "COMPANY");
+    e.gParticipants->setSortable(true);
+    // Participants are dragged onto the assignments grid to hand out assignments.
+    e.gParticipants->setDragEnabled(true);
+    e.gParticipants->setDragDropMode(QAbstractItemView::DragOnly);
 
     auto *agenda = new QVBoxLayout;
     e.pgAgenda = page(e.pcProtocol, "pgAgenda", QStringLiteral("Agenda"), agenda);
@@ -263,7 +257,7 @@ void buildDetailsPanel(QMainWindow *window, CommandTable &commands, db::MeetingQ
                              &e.vAttachment, e.pgAttach);
     e.cxAttachment->horizontalHeader()->hide();
     e.cxAttachment->verticalHeader()->setDefaultSectionSize(20);
-    sortReadOnlyGrid(e.cxAttachment, e.vAttachment, QStringLiteral("vAttachmentATTACH_FILE_NAME"), Qt::AscendingOrder);
+    sortReadOnlyGrid(e.cxAttachment, QStringLiteral("vAttachmentATTACH_FILE_NAME"), Qt::AscendingOrder);
     attachments->addWidget(e.cxAttachment);
 
     e.panDetails->setWidget(e.pcProtocol);
@@ -292,6 +286,25 @@ void buildAssignmentsPanel(QMainWindow *window, CommandTable &commands, db::Meet
                               {"vAssignmentsDone", "DONE", "Done"}},
                              &e.vAssignments, content);
     layout->addWidget(e.gAssignments, 1);
+    grid::DataGrid *assignments = e.gAssignments;
+    const int term = assignments->columnOf(QStringLiteral("vAssignmentsTermDate"));
+    const int done = assignments->columnOf(QStringLiteral("vAssignmentsDone"));
+    // The executor is chosen among the participants of the meeting, by name.
+    assignments->setItemDelegateForColumn(
+        assignments->columnOf(QStringLiteral("vAssignmentsName")),
+        new grid::LookupDelegate(e.gParticipants->datasetModel(), QStringLiteral("ID"), QStringLiteral("FIO"), assignments));
+    assignments->setItemDelegateForColumn(term, new grid::DateDelegate(assignments));
+    assignments->columnsModel()->setCheckColumn(QStringLiteral("vAssignmentsDone"), true);
+    assignments->setItemDelegateForColumn(done, new grid::CheckDelegate(assignments));
+    // Done assignments are drawn in green.
+    assignments->columnsModel()->setRowColour(QStringLiteral("vAssignmentsDone"), 1, QColor(0, 128, 0));
+    for (const auto &[column, width] : {std::pair{term, 87}, std::pair{done, 82}}) {
+        assignments->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        assignments->horizontalHeader()->resizeSection(column, width);
+    }
+    assignments->setRowsFitText(true);
+    assignments->setSelectionBehavior(QAbstractItemView::SelectItems);
+    assignments->setAcceptsRowDrops(true);
     e.panAssignments->setWidget(content);
 }
 
@@ -308,7 +321,7 @@ void buildReportPanel(QMainWindow *window, CommandTable &commands, db::MeetingQu
                       {"vRepNOTE", "NOTE", "Note", false},
                       {"vRepDONE", "DN", "Done"}},
                      &e.vRep, e.dpReportOnOrders);
-    sortReadOnlyGrid(e.gRep, e.vRep, QStringLiteral("vRepMEET_DATE"), Qt::DescendingOrder);
+    sortReadOnlyGrid(e.gRep, QStringLiteral("vRepMEET_DATE"), Qt::DescendingOrder);
     e.dpReportOnOrders->setWidget(e.gRep);
     e.dpReportOnOrders->resize(869, 317);
     // The report shows when asked for; its panel starts hidden.

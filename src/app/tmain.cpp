@@ -14,10 +14,12 @@
 #include "paintlog.h"
 #include "serverwatch.h"
 #include "meetings/holidaylists.h"
+#include "meetings/meetingdetails.h"
 #include "meetings/meetingscontroller.h"
 #include "meetings/meetingtexts.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/glyphs/glyphlist.h"
+#include "platform/grid/datagrid.h"
 #include "platform/glyphs/glyphsize.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/ribbon/ribbonstatusbar.h"
@@ -107,6 +109,7 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     m_alerts = new alerts::AlertManager(this);
     m_alerts->setObjectName(QStringLiteral("dxAlert"));
     buildCalendar();
+    buildDetails();
     reportDataErrors();
 
     FormCreate();
@@ -182,6 +185,32 @@ void Tmain::buildCalendar()
         if (const auto state = store.restoreLayout(key, QStringLiteral("State")))
             sched->restoreState(*state);
     };
+}
+
+// The participants and assignments of the shown meeting, with their commands; Insert in either
+// grid starts a row as its add command does.
+void Tmain::buildDetails()
+{
+    meetings::DetailsContext context;
+    context.queries = m_queries;
+    context.meetings = m_meetings;
+    context.gParticipants = m_elements.gParticipants;
+    context.gAssignments = m_elements.gAssignments;
+    context.text = catalogueText;
+    m_participants = new meetings::ParticipantsController(context, this);
+    m_assignments = new meetings::AssignmentsController(context, m_participants, this);
+    using meetings::AssignmentsController;
+    using meetings::ParticipantsController;
+    m_commands->bindHandler(QStringLiteral("acAddParticipant"), m_participants, &ParticipantsController::acAddParticipantExecute);
+    m_commands->bindHandler(QStringLiteral("acDeleteParticipant"), m_participants,
+                            &ParticipantsController::acDeleteParticipantExecute);
+    m_commands->bindHandler(QStringLiteral("acAddAssignment"), m_assignments, &AssignmentsController::acAddAssignmentExecute);
+    m_commands->bindHandler(QStringLiteral("acDeleteAssignment"), m_assignments,
+                            &AssignmentsController::acDeleteAssignmentExecute);
+    connect(m_elements.gParticipants, &grid::DataGrid::insertRequested, m_participants,
+            &ParticipantsController::acAddParticipantExecute);
+    connect(m_elements.gAssignments, &grid::DataGrid::insertRequested, m_assignments,
+            &AssignmentsController::acAddAssignmentExecute);
 }
 
 // A failed write or read of the detail lists reaches the user as an alert; the calendar's own

@@ -17,8 +17,10 @@ class MeetingStorage;
 class TeamChanges;
 } // namespace quorv::db
 namespace quorv::meetings {
+class AssignmentsController;
 class MeetingsController;
 class MeetingTexts;
+class ParticipantsController;
 } // namespace quorv::meetings
 namespace quorv::glyphs {
 class GlyphList;
@@ -70,6 +72,8 @@ public:
     // The calendar's storage over the meetings query.
     db::MeetingStorage *evStorage() const { return m_evStorage; }
     meetings::MeetingsController *meetingsController() const { return m_meetings; }
+    meetings::ParticipantsController *participantsController() const { return m_participants; }
+    meetings::AssignmentsController *assignmentsController() const { return m_assignments; }
     scheduler::SchedulerEditing *schedulerEditing() const { return m_editing; }
     ServerWatch *serverWatch() const { return m_serverWatch; }
     CommandTable &commands() const { return *m_commands; }
@@ -108,6 +112,7 @@ private:
     void setDateNavigatorShown(bool shown);
     void setSchedulerPanelWidth(int panelWidth);
     void buildCalendar();
+    void buildDetails();
     void reportDataErrors();
 
     TmainOptions m_options;
@@ -118,6 +123,8 @@ private:
     ServerWatch *m_serverWatch = nullptr;
     meetings::MeetingTexts *m_texts = nullptr;
     meetings::MeetingsController *m_meetings = nullptr;
+    meetings::ParticipantsController *m_participants = nullptr;
+    meetings::AssignmentsController *m_assignments = nullptr;
     scheduler::SchedulerEditing *m_editing = nullptr;
     std::unique_ptr<settings::SettingsStore> m_store;
     std::unique_ptr<WindowSettings> m_settings;

@@ -84,15 +84,21 @@ qint64 MeetingsController::detailMeetingId() const
 
 void MeetingsController::alertError(const QString &message)
 {
+    alert(m_context.text(QStringLiteral("msgSaveError")), message);
+}
+
+void MeetingsController::alert(const QString &caption, const QString &text)
+{
     if (m_context.dxAlert)
-        m_context.dxAlert->show(m_context.text(QStringLiteral("msgSaveError")), message, warningImage);
+        m_context.dxAlert->show(caption, text, warningImage);
 }
 
 bool MeetingsController::postDetails()
 {
     for (data::Dataset *query : {m_context.queries->dsetAssignments, m_context.queries->dsetParticipants}) {
-        // A refusing check shows its own message, a failed write the query's alert.
-        if (isPending(query) && !query->post())
+        // A refusing check shows its own message, a failed write the query's alert; a row its check
+        // drops (a participant without a name) is gone, and the work goes on.
+        if (isPending(query) && !query->post() && isPending(query))
             return false;
     }
     return true;
@@ -112,6 +118,11 @@ bool MeetingsController::storePendingWork()
     return postDetails() && storeTexts();
 }
 
+bool MeetingsController::hasSelectedEvent() const
+{
+    return !m_context.sched->selectedEvents().isEmpty();
+}
+
 bool MeetingsController::canStartDetailRow()
 {
     if (m_context.evStorage->contains(detailMeetingId()))
@@ -122,8 +133,7 @@ bool MeetingsController::canStartDetailRow()
 
 void MeetingsController::warnNoEvent()
 {
-    m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")),
-                            m_context.text(QStringLiteral("textEventNotSelected")), warningImage);
+    alert(m_context.text(QStringLiteral("msgWarning")), m_context.text(QStringLiteral("textEventNotSelected")));
 }
 
 bool MeetingsController::reopenDetails(const QVariant &meetingId)

@@ -69,6 +69,11 @@ public:
     // meeting that exists (not after start-up on an empty database, not after its deletion);
     // otherwise the "Select an event" warning, and false.
     bool canStartDetailRow();
+    bool hasSelectedEvent() const;
+    // The "Select an event" warning.
+    void warnNoEvent();
+    // An alert window with the window's warning picture.
+    void alert(const QString &caption, const QString &text);
 
     static bool schedIsWorkTime(const QDateTime &time);
     bool schedBeforeDragEvent(const scheduler::Occurrence &occurrence) const;
@@ -93,7 +98,6 @@ private:
     bool postDetails();
     bool storeTexts();
     void alertError(const QString &message);
-    void warnNoEvent();
 
     MeetingsContext m_context;
     QPointer<scheduler::TimeHint> m_hint;

@@ -294,11 +294,11 @@ private Q_SLOTS:
         // standard editing commands have nothing to act on.
         QTest::newRow("acAddMeeting") << "acAddMeeting" << "Создать встречу" << "Ctrl+N" << 100 << false << "";
         QTest::newRow("acDeleteMeeting") << "acDeleteMeeting" << "Удалить встречу" << "" << 101 << true << "";
-        QTest::newRow("acAddParticipant") << "acAddParticipant" << "Добавить участника" << "" << 100 << false << "ToolButton1";
-        QTest::newRow("acDeleteParticipant") << "acDeleteParticipant" << "Убрать участника" << "" << 101 << false << "ToolButton3";
+        QTest::newRow("acAddParticipant") << "acAddParticipant" << "Добавить участника" << "" << 100 << true << "ToolButton1";
+        QTest::newRow("acDeleteParticipant") << "acDeleteParticipant" << "Убрать участника" << "" << 101 << true << "ToolButton3";
         QTest::newRow("acSaveParticipant") << "acSaveParticipant" << "acSaveParticipant" << "" << 2 << false << "";
-        QTest::newRow("acAddAssignment") << "acAddAssignment" << "Добавить поручение" << "" << 100 << false << "ToolButton2";
-        QTest::newRow("acDeleteAssignment") << "acDeleteAssignment" << "Убрать поручение" << "" << 101 << false << "ToolButton4";
+        QTest::newRow("acAddAssignment") << "acAddAssignment" << "Добавить поручение" << "" << 100 << true << "ToolButton2";
+        QTest::newRow("acDeleteAssignment") << "acDeleteAssignment" << "Убрать поручение" << "" << 101 << true << "ToolButton4";
         QTest::newRow("acSaveMeeting") << "acSaveMeeting" << "Save all" << "Ctrl+S" << 2 << true << "btSaveAll";
         QTest::newRow("acExportToWord") << "acExportToWord" << "Export to Word" << "Ctrl+W" << 156 << false << "btExportToWord";
         QTest::newRow("acRepAssignments") << "acRepAssignments" << "Report on assignments" << "" << 32 << false << "";

@@ -18,16 +18,10 @@ GridColumnsModel::GridColumnsModel(QAbstractItemModel *source, const QList<GridC
     });
     connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
-    connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
-        endInsertRows();
-        renumberFrom(first);
-    });
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
-    connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first) {
-        endRemoveRows();
-        renumberFrom(first);
-    });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
     connect(source, &QAbstractItemModel::columnsInserted, this, [this] {
         beginResetModel();
         bindFields();
@@ -58,12 +52,18 @@ void GridColumnsModel::bindFields()
     }
 }
 
-void GridColumnsModel::renumberFrom(int row)
+void GridColumnsModel::setCheckColumn(const QString &name, bool grayed)
 {
-    for (int column = 0; column < m_columns.size(); ++column) {
-        if (m_columns.at(column).field.isEmpty() && row < rowCount())
-            Q_EMIT dataChanged(index(row, column), index(rowCount() - 1, column), {Qt::DisplayRole});
-    }
+    const int column = columnOf(name);
+    if (column >= 0)
+        m_checkColumns.insert(column, grayed);
+}
+
+void GridColumnsModel::setRowColour(const QString &column, const QVariant &value, const QColor &colour)
+{
+    m_colourColumn = columnOf(column);
+    m_colourValue = value;
+    m_colour = colour;
 }
 
 int GridColumnsModel::columnOf(const QString &name) const
@@ -109,21 +109,54 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (m_columns.at(index.column()).field.isEmpty()) {
-        if (role == Qt::DisplayRole)
-            return index.row() + 1;
+    if (role == Qt::ForegroundRole && m_colourColumn >= 0) {
+        const QModelIndex marker = sourceIndex(this->index(index.row(), m_colourColumn));
+        const QVariant value = marker.isValid() ? marker.data(Qt::EditRole) : QVariant();
+        // Compared as stored numbers or texts: a query gives 1 where the grid was told 1.
+        if (!value.isNull() && value.toString() == m_colourValue.toString())
+            return m_colour;
+    }
+    if (isRowNumber(index.column())) {
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return {};
     }
     const QModelIndex source = sourceIndex(index);
-    return source.isValid() ? source.data(role) : QVariant();
+    if (!source.isValid())
+        return {};
+    if (const auto check = m_checkColumns.constFind(index.column()); check != m_checkColumns.cend()) {
+        if (role == Qt::CheckStateRole) {
+            const QVariant value = source.data(Qt::EditRole);
+            const int number = value.toInt();
+            if (number == 1)
+                return Qt::Checked;
+            return number == -1 && *check ? Qt::PartiallyChecked : Qt::Unchecked;
+        }
+        if (role == Qt::DisplayRole)
+            return {}; // the box says it
+    }
+    return source.data(role);
 }
 
 bool GridColumnsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const QModelIndex source = sourceIndex(index);
-    return source.isValid() && m_source->setData(source, value, role);
+    if (!source.isValid())
+        return false;
+    if (role == Qt::CheckStateRole && isCheckColumn(index.column()))
+        return m_source->setData(source, Qt::CheckState(value.toInt()) == Qt::Checked ? 1 : 0, Qt::EditRole);
+    return m_source->setData(source, value, role);
+}
+
+bool GridColumnsModel::submit()
+{
+    return !m_source || m_source->submit();
+}
+
+void GridColumnsModel::revert()
+{
+    if (m_source)
+        m_source->revert();
 }
 
 QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -139,8 +172,15 @@ Qt::ItemFlags GridColumnsModel::flags(const QModelIndex &index) const
 {
     const QModelIndex source = sourceIndex(index);
     if (!source.isValid())
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    return m_source->flags(source);
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+    Qt::ItemFlags flags = m_source->flags(source) | Qt::ItemIsDragEnabled;
+    if (isCheckColumn(index.column())) {
+        // Ticked in place, with no text editor; a read-only source keeps it read-only.
+        if (flags.testFlag(Qt::ItemIsEditable))
+            flags |= Qt::ItemIsUserCheckable;
+        flags &= ~Qt::ItemIsEditable;
+    }
+    return flags;
 }
 
 } // namespace quorv::grid

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
 namespace quorv::grid {
 
-// A grid column: a field of the data source by name, or the row number.
+// A grid column: a field of the data source by name, or the row number (no field; the number
+// itself is drawn by RowNumberProxy, which knows the display order).
 struct GridColumn
 {
     QString name;    // the column's own name ("vParticipantsName")
@@ -33,6 +36,14 @@ public:
     void setCaption(const QString &name, const QString &caption);
     // The source column behind a grid column, -1 for the row number or a field the source lacks.
     int sourceColumn(int column) const;
+    bool isRowNumber(int column) const { return column >= 0 && column < m_columns.size() && m_columns.at(column).field.isEmpty(); }
+
+    // A column shown as a check box: 1 is ticked, 0 or empty cleared; with grayed, -1 shows grayed.
+    // A click stores 1 or 0.
+    void setCheckColumn(const QString &name, bool grayed);
+    bool isCheckColumn(int column) const { return m_checkColumns.contains(column); }
+    // Rows whose column holds the value are drawn in the colour (selected rows keep the selection's).
+    void setRowColour(const QString &column, const QVariant &value, const QColor &colour);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -40,16 +51,21 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The source's pending row is stored or dropped: a view's Enter and Esc reach the data.
+    bool submit() override;
+    void revert() override;
 
 private:
     void bindFields();
-    // Rows below an inserted or removed row change their number.
-    void renumberFrom(int row);
     QModelIndex sourceIndex(const QModelIndex &index) const;
 
     QPointer<QAbstractItemModel> m_source;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns;
+    QHash<int, bool> m_checkColumns; // column -> shows the grayed state
+    int m_colourColumn = -1;
+    QVariant m_colourValue;
+    QColor m_colour;
 };
 
 } // namespace quorv::grid

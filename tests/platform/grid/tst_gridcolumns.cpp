@@ -1,4 +1,5 @@
 #include "platform/grid/gridcolumnsmodel.h"
+#include "platform/grid/rownumberproxy.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -7,6 +8,7 @@
 
 using quorv::grid::GridColumn;
 using quorv::grid::GridColumnsModel;
+using quorv::grid::RowNumberProxy;
 
 namespace {
 
@@ -47,11 +49,14 @@ private Q_SLOTS:
         Source source;
         GridColumnsModel grid(&source.model, participantColumns);
         QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        RowNumberProxy numbered;
+        numbered.setNumberColumns({0});
+        numbered.setSourceModel(&grid);
 
         QCOMPARE(grid.columnCount(), 5);
         QCOMPARE(grid.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
         // Row numbers count from one; the field match ignores case.
-        QCOMPARE(grid.index(1, 0).data().toInt(), 2);
+        QCOMPARE(numbered.index(1, 0).data().toInt(), 2);
         QCOMPARE(grid.index(0, 1).data().toString(), QStringLiteral("Иванов"));
         QCOMPARE(grid.index(1, 2).data().toString(), QStringLiteral("Secretary"));
         QCOMPARE(grid.index(0, 4).data().toString(), QStringLiteral("1"));
@@ -67,17 +72,20 @@ private Q_SLOTS:
         // No model tester here: it expects a row's first column to keep its value when rows move,
         // and the row number is meant to change.
         GridColumnsModel grid(&source.model, participantColumns);
-        QSignalSpy renumbered(&grid, &GridColumnsModel::dataChanged);
+        RowNumberProxy numbered;
+        numbered.setNumberColumns({0});
+        numbered.setSourceModel(&grid);
+        QSignalSpy renumbered(&numbered, &RowNumberProxy::dataChanged);
 
         QVERIFY(grid.setData(grid.index(1, 1), "Jones"));
         QCOMPARE(source.model.item(1, 2)->text(), QStringLiteral("Jones"));
         source.addRow(3, 7, "Müller", "Guest");
         QCOMPARE(grid.rowCount(), 3);
-        QCOMPARE(grid.index(2, 0).data().toInt(), 3);
+        QCOMPARE(numbered.index(2, 0).data().toInt(), 3);
         source.model.removeRow(0);
         QCOMPARE(grid.rowCount(), 2);
         QVERIFY(!renumbered.isEmpty());
-        QCOMPARE(grid.index(1, 0).data().toInt(), 2);
+        QCOMPARE(numbered.index(1, 0).data().toInt(), 2);
         QCOMPARE(grid.index(0, 1).data().toString(), QStringLiteral("Jones"));
 
         grid.setCaption("vParticipantsName", "ФИО");

@@ -1,0 +1,296 @@
+#include "datagrid.h"
+
+#include "griddelegates.h"
+#include "rownumberproxy.h"
+#include "platform/data/dataset.h"
+#include "platform/data/datasetmodel.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+
+namespace quorv::grid {
+
+const QString DataGrid::rowsMimeType = QStringLiteral("application/x-quorv-grid-rows");
+
+std::optional<DraggedRows> DraggedRows::from(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(DataGrid::rowsMimeType))
+        return std::nullopt;
+    QDataStream in(data->data(DataGrid::rowsMimeType));
+    DraggedRows rows;
+    quint64 grid = 0;
+    in >> rows.process >> grid >> rows.gridName >> rows.keys;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    rows.grid = quintptr(grid);
+    return rows;
+}
+
+DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWidget *parent)
+    : QTableView(parent), m_dataset(dataset), m_datasetModel(new data::DatasetModel(dataset, this)),
+      m_columns(new GridColumnsModel(m_datasetModel, columns, this)), m_sorted(new QSortFilterProxyModel(this)),
+      m_numbered(new RowNumberProxy(this))
+{
+    qRegisterMetaType<DraggedRows>();
+    m_sorted->setSourceModel(m_columns);
+    m_sorted->setSortRole(Qt::EditRole);
+    // Rows stay where they are while being typed into; a click on a header sorts again.
+    m_sorted->setDynamicSortFilter(false);
+    QList<int> numbers;
+    for (int i = 0; i < columns.size(); ++i)
+        if (m_columns->isRowNumber(i))
+            numbers << i;
+    m_numbered->setNumberColumns(numbers);
+    m_numbered->setSourceModel(m_sorted);
+    setModel(m_numbered);
+
+    setShowGrid(false);
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    QHeaderView *header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnHidden(i, !columns.at(i).visible);
+        if (m_columns->isRowNumber(i)) {
+            header->setSectionResizeMode(i, QHeaderView::Fixed);
+            header->resizeSection(i, 30);
+        }
+    }
+
+    // A view submits its model whenever its current row changes, also when it only follows the
+    // dataset to a new row; the dataset itself stores a row when the user leaves it.
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)), model(), SLOT(submit()));
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { followViewRow(current); });
+    connect(dataset, &data::Dataset::currentRowChanged, this, &DataGrid::followDatasetRow);
+    // While rows come, go or move, the view moves its current row by itself; that is not the user
+    // choosing a row, and the dataset's row is shown again afterwards.
+    const auto reshaping = [this] { m_reshaping = true; };
+    const auto reshaped = [this] {
+        m_reshaping = false;
+        followDatasetRow(m_dataset ? m_dataset->currentRow() : -1);
+    };
+    connect(m_numbered, &QAbstractItemModel::rowsAboutToBeInserted, this, reshaping);
+    connect(m_numbered, &QAbstractItemModel::rowsAboutToBeRemoved, this, reshaping);
+    connect(m_numbered, &QAbstractItemModel::modelAboutToBeReset, this, reshaping);
+    connect(m_numbered, &QAbstractItemModel::layoutAboutToBeChanged, this, reshaping);
+    connect(m_numbered, &QAbstractItemModel::rowsInserted, this, reshaped);
+    connect(m_numbered, &QAbstractItemModel::rowsRemoved, this, reshaped);
+    connect(m_numbered, &QAbstractItemModel::modelReset, this, reshaped);
+    connect(m_numbered, &QAbstractItemModel::layoutChanged, this, reshaped);
+}
+
+void DataGrid::setSortable(bool sortable)
+{
+    // Unsorted until the user clicks a header: the rows keep the order they were added in.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(sortable);
+    if (!sortable)
+        m_sorted->sort(-1);
+}
+
+void DataGrid::setRowsFitText(bool fit)
+{
+    setWordWrap(fit);
+    verticalHeader()->setSectionResizeMode(fit ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+}
+
+int DataGrid::datasetRow(int viewRow) const
+{
+    const QModelIndex sorted = m_numbered->mapToSource(m_numbered->index(viewRow, 0));
+    return sorted.isValid() ? m_sorted->mapToSource(sorted).row() : -1;
+}
+
+int DataGrid::viewRow(int datasetRow) const
+{
+    return viewIndex(datasetRow, 0).row();
+}
+
+QModelIndex DataGrid::viewIndex(int datasetRow, int column) const
+{
+    if (datasetRow < 0 || datasetRow >= m_columns->rowCount() || column < 0)
+        return {};
+    return m_numbered->mapFromSource(m_sorted->mapFromSource(m_columns->index(datasetRow, column)));
+}
+
+QList<int> DataGrid::selectedDatasetRows() const
+{
+    QList<int> viewRows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        viewRows << index.row();
+    if (viewRows.isEmpty()) {
+        // Cell ranges count by their rows.
+        for (const QModelIndex &index : selectionModel()->selectedIndexes())
+            if (!viewRows.contains(index.row()))
+                viewRows << index.row();
+    }
+    std::sort(viewRows.begin(), viewRows.end());
+    QList<int> rows;
+    for (int row : std::as_const(viewRows))
+        if (const int source = datasetRow(row); source >= 0)
+            rows << source;
+    return rows;
+}
+
+void DataGrid::editCurrentRow()
+{
+    const int row = m_dataset ? m_dataset->currentRow() : -1;
+    for (int column = 0; column < m_columns->columnCount(); ++column) {
+        if (isColumnHidden(column) || m_columns->isRowNumber(column))
+            continue;
+        const QModelIndex index = viewIndex(row, column);
+        if (!index.isValid())
+            return;
+        setCurrentIndex(index);
+        if (index.flags() & Qt::ItemIsEditable)
+            edit(index);
+        return;
+    }
+}
+
+void DataGrid::followViewRow(const QModelIndex &current)
+{
+    if (m_following || m_reshaping || !m_dataset || !current.isValid())
+        return;
+    const int row = datasetRow(current.row());
+    if (row < 0 || row == m_dataset->currentRow())
+        return;
+    QScopedValueRollback guard(m_following, true);
+    if (!m_dataset->setCurrentRow(row)) {
+        // The row being left could not be stored: the grid stays on it, after this change ends.
+        QTimer::singleShot(0, this, [this] { followDatasetRow(m_dataset ? m_dataset->currentRow() : -1); });
+    }
+}
+
+void DataGrid::followDatasetRow(int row)
+{
+    if (m_following)
+        return;
+    const QModelIndex index = viewIndex(row, std::max(0, currentIndex().column()));
+    if (!index.isValid() || index.row() == currentIndex().row())
+        return;
+    QScopedValueRollback guard(m_following, true);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool pending = m_dataset && (m_dataset->state() == data::Dataset::State::Edit
+                                       || m_dataset->state() == data::Dataset::State::Insert);
+    if (event->key() == Qt::Key_Escape && pending && state() != EditingState) {
+        m_dataset->cancel();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT insertRequested();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState && pending) {
+        m_dataset->post();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    switch (hint) {
+    case QAbstractItemDelegate::SubmitModelCache: {
+        // Enter stores the row and moves on to the next cell of the row.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        model()->submit();
+        const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+        if (next.isValid() && next.row() == currentIndex().row())
+            setCurrentIndex(next);
+        break;
+    }
+    case QAbstractItemDelegate::EditNextItem:
+    case QAbstractItemDelegate::EditPreviousItem:
+        // Tab stores the row before the next cell opens.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (model()->submit() || (m_dataset && m_dataset->state() == data::Dataset::State::Browse)) {
+            const QModelIndex next =
+                moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+            if (next.isValid()) {
+                setCurrentIndex(next);
+                if (next.flags() & Qt::ItemIsEditable)
+                    edit(next);
+            }
+        }
+        break;
+    default:
+        QTableView::closeEditor(editor, hint);
+        break;
+    }
+}
+
+void DataGrid::startDrag(Qt::DropActions)
+{
+    const QList<int> rows = selectedDatasetRows();
+    if (rows.isEmpty() || !m_dataset)
+        return;
+    QVariantList keys;
+    QStringList lines;
+    for (int row : rows) {
+        keys << m_dataset->keyValue(row);
+        QStringList cells;
+        for (int column = 0; column < m_columns->columnCount(); ++column)
+            if (!isColumnHidden(column) && !m_columns->isRowNumber(column))
+                cells << viewIndex(row, column).data(Qt::DisplayRole).toString();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << qint64(QCoreApplication::applicationPid()) << quint64(quintptr(this)) << objectName() << keys;
+    auto *payloadData = new QMimeData;
+    payloadData->setData(rowsMimeType, payload);
+    payloadData->setText(lines.join(QLatin1Char('\n'))); // other programs get the rows as text
+    auto *drag = new QDrag(this);
+    drag->setMimeData(payloadData);
+    Q_EMIT dragStarted();
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    Q_EMIT dragEnded();
+}
+
+void DataGrid::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptDrops() && event->mimeData()->hasFormat(rowsMimeType))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DataGrid::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (acceptDrops() && event->mimeData()->hasFormat(rowsMimeType))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DataGrid::dropEvent(QDropEvent *event)
+{
+    const std::optional<DraggedRows> rows = DraggedRows::from(event->mimeData());
+    if (!acceptDrops() || !rows) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT rowsDropped(*rows);
+}
+
+} // namespace quorv::grid

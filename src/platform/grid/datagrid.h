@@ -1,0 +1,100 @@
+#pragma once
+
+#include "gridcolumnsmodel.h"
+
+#include <QTableView>
+#include <QVariantList>
+
+#include <optional>
+
+class QMimeData;
+class QSortFilterProxyModel;
+
+namespace quorv::data {
+class Dataset;
+class DatasetModel;
+} // namespace quorv::data
+
+namespace quorv::grid {
+
+class RowNumberProxy;
+
+// Rows dragged out of a grid: which grid of which process, and the keys of its rows.
+struct DraggedRows
+{
+    qint64 process = 0;
+    quintptr grid = 0;
+    QString gridName;
+    QVariantList keys;
+
+    // Read from a drop's data; nothing when it holds no grid rows.
+    static std::optional<DraggedRows> from(const QMimeData *data);
+};
+
+// A table view over a dataset that behaves as a data-aware grid: a cell edited and closed with
+// Enter or Tab stores its row, Esc drops what was typed in it; the view's current row and the
+// dataset's current row follow each other (leaving a row stores it, and a row that cannot be
+// stored keeps the grid on it); a click on a header sorts when sorting is on, and the row-number
+// columns count 1..n from the top whatever the order. Rows can be dragged out (their keys travel
+// with the grid's identity) and dropped rows of other grids offered to the window.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    static const QString rowsMimeType;
+
+    DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWidget *parent = nullptr);
+
+    data::Dataset *dataset() const { return m_dataset; }
+    GridColumnsModel *columnsModel() const { return m_columns; }
+    // The model of the dataset's own columns, for look-ups and suggestions over this grid's rows.
+    data::DatasetModel *datasetModel() const { return m_datasetModel; }
+
+    void setSortable(bool sortable);
+    // Rows grow to show the whole text of their cells.
+    void setRowsFitText(bool fit);
+    void setAcceptsRowDrops(bool accepts) { setAcceptDrops(accepts); }
+
+    int datasetRow(int viewRow) const;
+    int viewRow(int datasetRow) const;
+    // The dataset rows of the selected rows, in the order shown.
+    QList<int> selectedDatasetRows() const;
+    // Moves to the first editable cell of the dataset's current row and opens its editor: a new row
+    // starts at its first cell.
+    void editCurrentRow();
+    // The view's column of a grid column by its name.
+    int columnOf(const QString &name) const { return m_columns->columnOf(name); }
+
+Q_SIGNALS:
+    void dragStarted();
+    void dragEnded();
+    void rowsDropped(const quorv::grid::DraggedRows &rows);
+    // Insert pressed in the grid: the window starts a new row through its command.
+    void insertRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void followViewRow(const QModelIndex &current);
+    void followDatasetRow(int row);
+    QModelIndex viewIndex(int datasetRow, int column) const;
+
+    data::Dataset *m_dataset;
+    data::DatasetModel *m_datasetModel;
+    GridColumnsModel *m_columns;
+    QSortFilterProxyModel *m_sorted;
+    RowNumberProxy *m_numbered;
+    bool m_following = false;
+    bool m_reshaping = false;
+};
+
+} // namespace quorv::grid
+
+Q_DECLARE_METATYPE(quorv::grid::DraggedRows)

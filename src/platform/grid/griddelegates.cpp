@@ -1,0 +1,241 @@
+#include "griddelegates.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace quorv::grid {
+
+int columnOfField(const QAbstractItemModel *model, const QString &field)
+{
+    if (!model)
+        return -1;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
+            return column;
+    return -1;
+}
+
+// --- CheckDelegate
+
+QRect CheckDelegate::boxRect(const QStyleOptionViewItem &option) const
+{
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    QStyleOptionButton box;
+    const QRect size = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option.widget);
+    return QStyle::alignedRect(option.direction, Qt::AlignCenter, size.size(), option.rect);
+}
+
+void CheckDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    background.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    QStyleOptionViewItem box = option;
+    box.rect = boxRect(option);
+    box.state &= ~QStyle::State_HasFocus;
+    switch (Qt::CheckState(index.data(Qt::CheckStateRole).toInt())) {
+    case Qt::Checked: box.state |= QStyle::State_On; break;
+    case Qt::PartiallyChecked: box.state |= QStyle::State_NoChange; break;
+    case Qt::Unchecked: box.state |= QStyle::State_Off; break;
+    }
+    if (!(index.flags() & Qt::ItemIsUserCheckable))
+        box.state &= ~QStyle::State_Enabled;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+}
+
+bool CheckDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                const QModelIndex &index)
+{
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !boxRect(option).contains(mouse->position().toPoint()))
+            return false;
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        return boxRect(option).contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Select)
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    // A grayed box becomes ticked; a ticked one cleared.
+    const bool ticked = Qt::CheckState(index.data(Qt::CheckStateRole).toInt()) == Qt::Checked;
+    return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+// --- LookupDelegate
+
+LookupDelegate::LookupDelegate(QAbstractItemModel *rows, const QString &keyField, const QString &textField, QObject *parent)
+    : QStyledItemDelegate(parent), m_rows(rows), m_keyField(keyField), m_textField(textField)
+{
+}
+
+QString LookupDelegate::displayText(const QVariant &value, const QLocale &) const
+{
+    const int keyColumn = columnOfField(m_rows, m_keyField);
+    const int textColumn = columnOfField(m_rows, m_textField);
+    if (value.isNull() || keyColumn < 0 || textColumn < 0)
+        return {};
+    const QString key = value.toString();
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->index(row, keyColumn).data(Qt::EditRole).toString() == key)
+            return m_rows->index(row, textColumn).data(Qt::DisplayRole).toString();
+    return {};
+}
+
+QWidget *LookupDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *box = new QComboBox(parent);
+    const int keyColumn = columnOfField(m_rows, m_keyField);
+    const int textColumn = columnOfField(m_rows, m_textField);
+    if (keyColumn >= 0 && textColumn >= 0) {
+        for (int row = 0; row < m_rows->rowCount(); ++row) {
+            const QVariant key = m_rows->index(row, keyColumn).data(Qt::EditRole);
+            if (!key.isNull()) // a row not stored yet has no key to refer to
+                box->addItem(m_rows->index(row, textColumn).data(Qt::DisplayRole).toString(), key);
+        }
+    }
+    auto *self = const_cast<LookupDelegate *>(this);
+    connect(box, &QComboBox::activated, self, [self, box] { Q_EMIT self->commitData(box); });
+    return box;
+}
+
+void LookupDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *box = static_cast<QComboBox *>(editor);
+    const QVariant key = index.data(Qt::EditRole);
+    box->setCurrentIndex(key.isNull() ? -1 : box->findData(key.toString(), Qt::UserRole, Qt::MatchExactly));
+    if (box->currentIndex() < 0 && !key.isNull()) {
+        // Keys compare as texts: the query may hold 7 where the combo holds 7LL.
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemData(i).toString() == key.toString())
+                box->setCurrentIndex(i);
+    }
+}
+
+void LookupDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const auto *box = static_cast<QComboBox *>(editor);
+    if (box->currentIndex() >= 0)
+        model->setData(index, box->currentData(), Qt::EditRole);
+}
+
+// --- DateDelegate
+
+namespace {
+QDate dateOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return {};
+}
+} // namespace
+
+QString DateDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    const QDate date = dateOf(value);
+    if (!date.isValid())
+        return value.isNull() ? QString() : value.toString();
+    return locale.toString(date, QLocale::ShortFormat);
+}
+
+void DateDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignCenter;
+}
+
+QWidget *DateDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *editor = new QDateEdit(parent);
+    editor->setCalendarPopup(true);
+    editor->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+    editor->setAlignment(Qt::AlignCenter);
+    editor->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat).contains(QLatin1String("yyyy"))
+                                 ? QLocale().dateFormat(QLocale::ShortFormat)
+                                 : QStringLiteral("dd.MM.yyyy"));
+    return editor;
+}
+
+void DateDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QDate date = dateOf(index.data(Qt::EditRole));
+    static_cast<QDateEdit *>(editor)->setDate(date.isValid() ? date : QDate::currentDate());
+}
+
+void DateDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    model->setData(index, static_cast<QDateEdit *>(editor)->date().startOfDay(), Qt::EditRole);
+}
+
+// --- SuggestionDelegate
+
+SuggestionDelegate::SuggestionDelegate(QAbstractItemModel *suggestions, const QString &field, QObject *parent)
+    : QStyledItemDelegate(parent), m_suggestions(suggestions), m_field(field)
+{
+}
+
+QWidget *SuggestionDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(12);
+    const int column = columnOfField(m_suggestions, m_field);
+    QStringList texts;
+    if (column >= 0) {
+        for (int row = 0; row < m_suggestions->rowCount(); ++row) {
+            const QString text = m_suggestions->index(row, column).data(Qt::DisplayRole).toString();
+            if (!text.isEmpty())
+                texts << text;
+        }
+    }
+    texts.sort(Qt::CaseInsensitive);
+    texts.removeDuplicates();
+    box->addItems(texts);
+    return box;
+}
+
+void SuggestionDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *box = static_cast<QComboBox *>(editor);
+    box->setCurrentIndex(-1);
+    box->setEditText(index.data(Qt::EditRole).toString());
+    box->lineEdit()->selectAll();
+}
+
+void SuggestionDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const auto *box = static_cast<QComboBox *>(editor);
+    const QString text = box->currentText();
+    // An untouched empty cell stays empty (null), not an empty text.
+    if (text.isEmpty() && index.data(Qt::EditRole).isNull())
+        return;
+    model->setData(index, text, Qt::EditRole);
+}
+
+} // namespace quorv::grid

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class QAbstractItemModel;
+
+namespace quorv::grid {
+
+// The column of a model whose header names the field (case ignored), -1 when none does.
+int columnOfField(const QAbstractItemModel *model, const QString &field);
+
+// A check box centred in its cell, ticked with a click or the space bar through the model's
+// check state.
+class CheckDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+private:
+    QRect boxRect(const QStyleOptionViewItem &option) const;
+};
+
+// A cell holding the key of a row of another model (a participant's ID) shows that row's text (the
+// name), and is edited with a drop-down of those rows. Keys that no row has show empty.
+class LookupDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    LookupDelegate(QAbstractItemModel *rows, const QString &keyField, const QString &textField, QObject *parent = nullptr);
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    QPointer<QAbstractItemModel> m_rows;
+    QString m_keyField;
+    QString m_textField;
+};
+
+// A date: shown centred in the locale's short form, edited with a date editor and its calendar,
+// stored as that date at midnight. Years 100 to 9999 can be entered.
+class DateDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
+// Free text offered the texts of a column of another model (every name entered before): an
+// editable drop-down whose chosen or typed text is stored as it stands.
+class SuggestionDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    SuggestionDelegate(QAbstractItemModel *suggestions, const QString &field, QObject *parent = nullptr);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    QPointer<QAbstractItemModel> m_suggestions;
+    QString m_field;
+};
+
+} // namespace quorv::grid
