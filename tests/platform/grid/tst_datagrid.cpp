@@ -1,0 +1,254 @@
+#include "itemtable.h"
+#include "support/testdatabase.h"
+
+#include "platform/data/dataset.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/griddelegates.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+using namespace quorv;
+using data::Dataset;
+using grid::DataGrid;
+
+// A data-aware grid over a real table: what the user types, and how, ends in the database.
+class DataGridTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::TestDatabase> m_database;
+    std::unique_ptr<data::Connection> m_connection;
+    std::unique_ptr<Dataset> m_items;
+    std::unique_ptr<DataGrid> m_grid;
+
+    static const QList<grid::GridColumn> &columns()
+    {
+        static const QList<grid::GridColumn> list = {{"vNum", "", "#"},
+                                                     {"vName", "NAME", "Name"},
+                                                     {"vAmount", "AMOUNT", "Amount"},
+                                                     {"vSeen", "SEEN", "Seen"},
+                                                     {"vId", "ID", "ID", false}};
+        return list;
+    }
+
+    QString stored(const QString &sql) { return m_connection->scalar(sql).toString(); }
+
+    QModelIndex cell(int row, const char *column) const
+    {
+        return m_grid->model()->index(row, m_grid->columnOf(QString::fromLatin1(column)));
+    }
+
+    // Opens the cell's editor, replaces its text and closes it with the key, as a user does.
+    void type(const QModelIndex &index, const QString &text, Qt::Key key)
+    {
+        m_grid->setCurrentIndex(index);
+        m_grid->edit(index);
+        auto *editor = m_grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QUORV_REQUIRE_ENGINE();
+        QString error;
+        QVERIFY2(test::openItemDatabase(m_database, m_connection, &error), qPrintable(error));
+        QVERIFY(m_connection->exec(
+            QStringLiteral("INSERT INTO ITEM (NAME, AMOUNT) VALUES ('pear', 1), ('apple', 2), ('cherry', -1)")));
+        m_items = std::make_unique<Dataset>(*m_connection);
+        m_items->setSql(QStringLiteral("SELECT * FROM ITEM ORDER BY ID"));
+        m_items->setFieldDefs(test::itemFields());
+        QVERIFY(m_items->open());
+        m_grid = std::make_unique<DataGrid>(m_items.get(), columns());
+        m_grid->resize(600, 300);
+        m_grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    }
+
+    void cleanup()
+    {
+        m_grid.reset();
+        m_items.reset();
+        m_connection.reset();
+        m_database.reset();
+    }
+
+    void closingAnEditorStoresOrDropsTheRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected"); // the stored name of the first row afterwards
+        QTest::newRow("Enter stores") << int(Qt::Key_Return) << "plum";
+        QTest::newRow("Tab stores") << int(Qt::Key_Tab) << "plum";
+        QTest::newRow("Esc drops") << int(Qt::Key_Escape) << "pear";
+    }
+
+    void closingAnEditorStoresOrDropsTheRow()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+        type(cell(0, "vName"), QStringLiteral("plum"), Qt::Key(key));
+        QTRY_COMPARE(stored(QStringLiteral("SELECT NAME FROM ITEM ORDER BY ID")), expected);
+        QCOMPARE(m_items->state(), Dataset::State::Browse);
+        QCOMPARE(m_grid->model()->index(0, 1).data().toString(), expected);
+    }
+
+    void aNewRowIsStoredOnEnterAndDroppedOnEsc()
+    {
+        QVERIFY(m_items->append());
+        QCOMPARE(m_grid->currentIndex().row(), 3);
+        type(cell(3, "vName"), QStringLiteral("fig"), Qt::Key_Return);
+        QTRY_COMPARE(stored(QStringLiteral("SELECT count(*) FROM ITEM WHERE NAME = 'fig'")), QStringLiteral("1"));
+
+        QVERIFY(m_items->append());
+        QTest::keyClick(m_grid.get(), Qt::Key_Escape);
+        QCOMPARE(m_items->recordCount(), 4);
+        QCOMPARE(stored(QStringLiteral("SELECT count(*) FROM ITEM")), QStringLiteral("4"));
+    }
+
+    void currentRowsFollowEachOther()
+    {
+        m_grid->setCurrentIndex(cell(2, "vName"));
+        QCOMPARE(m_items->currentRow(), 2);
+        QVERIFY(m_items->setCurrentRow(1));
+        QCOMPARE(m_grid->currentIndex().row(), 1);
+
+        // Leaving a row being typed stores it; a row that cannot be stored keeps the grid on it.
+        QVERIFY(m_items->setValue(QStringLiteral("NAME"), QStringLiteral("apricot")));
+        m_grid->setCurrentIndex(cell(0, "vName"));
+        QCOMPARE(stored(QStringLiteral("SELECT NAME FROM ITEM WHERE AMOUNT = 2")), QStringLiteral("apricot"));
+        QCOMPARE(m_items->currentRow(), 0);
+
+        connect(m_items.get(), &Dataset::beforePost, this, [](data::PostGuard *guard) { guard->abandon(); });
+        QVERIFY(m_items->setValue(QStringLiteral("NAME"), QStringLiteral("kept")));
+        m_grid->setCurrentIndex(cell(2, "vName"));
+        QCOMPARE(m_items->currentRow(), 0);
+        QTRY_COMPARE(m_grid->currentIndex().row(), 0);
+        QCOMPARE(m_items->state(), Dataset::State::Edit);
+    }
+
+    void rowNumbersFollowTheOrderShown()
+    {
+        m_grid->setSortable(true);
+        m_grid->sortByColumn(m_grid->columnOf(QStringLiteral("vName")), Qt::AscendingOrder);
+        QStringList shown;
+        for (int row = 0; row < 3; ++row)
+            shown << cell(row, "vNum").data().toString() + QLatin1Char(' ') + cell(row, "vName").data().toString();
+        QCOMPARE(shown, QStringList({"1 apple", "2 cherry", "3 pear"}));
+        // The view's rows still name their dataset rows.
+        QCOMPARE(m_grid->datasetRow(0), 1);
+        m_grid->selectRow(0);
+        m_grid->selectionModel()->select(cell(2, "vName"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(m_grid->selectedDatasetRows(), QList<int>({1, 0}));
+    }
+
+    void aCheckColumnShowsAndStoresTheFlag()
+    {
+        m_grid->columnsModel()->setCheckColumn(QStringLiteral("vAmount"), true);
+        m_grid->columnsModel()->setRowColour(QStringLiteral("vAmount"), 1, QColor(0, 128, 0));
+        QAbstractItemModel *model = m_grid->model();
+        QCOMPARE(Qt::CheckState(cell(0, "vAmount").data(Qt::CheckStateRole).toInt()), Qt::Checked);
+        QCOMPARE(Qt::CheckState(cell(2, "vAmount").data(Qt::CheckStateRole).toInt()), Qt::PartiallyChecked);
+        QVERIFY(!cell(0, "vAmount").data(Qt::DisplayRole).isValid());
+        // Only rows holding 1 are coloured; -1 (grayed) is not.
+        QCOMPARE(cell(0, "vName").data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+        QVERIFY(!cell(2, "vName").data(Qt::ForegroundRole).isValid());
+        QVERIFY(cell(1, "vAmount").flags() & Qt::ItemIsUserCheckable);
+        QVERIFY(!(cell(1, "vAmount").flags() & Qt::ItemIsEditable));
+
+        // A click on the grayed box ticks it; the row is then stored like any other.
+        grid::CheckDelegate delegate;
+        QStyleOptionViewItem option;
+        option.rect = m_grid->visualRect(cell(2, "vAmount"));
+        QMouseEvent click(QEvent::MouseButtonRelease, option.rect.center(), m_grid->viewport()->mapToGlobal(option.rect.center()),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QVERIFY(delegate.editorEvent(&click, model, option, cell(2, "vAmount")));
+        QVERIFY(m_items->post());
+        QCOMPARE(stored(QStringLiteral("SELECT AMOUNT FROM ITEM WHERE NAME = 'cherry'")), QStringLiteral("1"));
+        QVERIFY(model->setData(cell(2, "vAmount"), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(m_items->post());
+        QCOMPARE(stored(QStringLiteral("SELECT AMOUNT FROM ITEM WHERE NAME = 'cherry'")), QStringLiteral("0"));
+    }
+
+    void aLookupShowsAndStoresTheKey()
+    {
+        // The amounts refer to items by ID, as an assignment refers to its executor.
+        data::DatasetModel rows(m_items.get());
+        grid::LookupDelegate lookup(&rows, QStringLiteral("ID"), QStringLiteral("NAME"));
+        const QString pear = stored(QStringLiteral("SELECT ID FROM ITEM WHERE NAME = 'pear'"));
+        QCOMPARE(lookup.displayText(pear.toInt(), QLocale()), QStringLiteral("pear"));
+        QCOMPARE(lookup.displayText(9999, QLocale()), QString());
+        QCOMPARE(lookup.displayText(QVariant(), QLocale()), QString());
+
+        std::unique_ptr<QWidget> editor(lookup.createEditor(m_grid->viewport(), {}, cell(1, "vAmount")));
+        auto *box = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(box);
+        QCOMPARE(box->count(), 3);
+        box->setCurrentIndex(box->findText(QStringLiteral("pear")));
+        lookup.setModelData(box, m_grid->model(), cell(1, "vAmount"));
+        QVERIFY(m_items->post());
+        QCOMPARE(stored(QStringLiteral("SELECT AMOUNT FROM ITEM WHERE NAME = 'apple'")), pear);
+    }
+
+    void datesKeepTheirDayAcrossTheYears_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("year 100") << QDate(100, 1, 1);
+        QTest::newRow("leap day") << QDate(2028, 2, 29);
+        QTest::newRow("year 9999") << QDate(9999, 12, 31);
+    }
+
+    void datesKeepTheirDayAcrossTheYears()
+    {
+        QFETCH(QDate, date);
+        grid::DateDelegate dates;
+        std::unique_ptr<QWidget> editor(dates.createEditor(m_grid->viewport(), {}, cell(0, "vSeen")));
+        auto *edit = qobject_cast<QDateEdit *>(editor.get());
+        QVERIFY(edit);
+        edit->setDate(date);
+        QCOMPARE(edit->date(), date);
+        dates.setModelData(edit, m_grid->model(), cell(0, "vSeen"));
+        QVERIFY(m_items->post());
+        QVERIFY(m_items->reopen());
+        QCOMPARE(cell(0, "vSeen").data(Qt::EditRole).toDateTime().date(), date);
+        QCOMPARE(dates.displayText(cell(0, "vSeen").data(Qt::EditRole), QLocale(QLocale::German)),
+                 QLocale(QLocale::German).toString(date, QLocale::ShortFormat));
+    }
+
+    void suggestionsOfferEarlierTextsAndKeepWhatIsTyped()
+    {
+        data::DatasetModel earlier(m_items.get());
+        grid::SuggestionDelegate suggestions(&earlier, QStringLiteral("NAME"));
+        std::unique_ptr<QWidget> editor(suggestions.createEditor(m_grid->viewport(), {}, cell(0, "vName")));
+        auto *box = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(box && box->isEditable());
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->itemText(0), QStringLiteral("apple"));
+        // Typed text is stored as it stands, blanks included.
+        box->setEditText(QStringLiteral("  pear, ripe  "));
+        suggestions.setModelData(box, m_grid->model(), cell(0, "vName"));
+        QVERIFY(m_items->post());
+        QCOMPARE(stored(QStringLiteral("SELECT NAME FROM ITEM WHERE AMOUNT = 1")), QStringLiteral("  pear, ripe  "));
+    }
+
+    void onlyGridRowsAreTakenFromADrop()
+    {
+        QMimeData text;
+        text.setText(QStringLiteral("pear"));
+        QVERIFY(!grid::DraggedRows::from(&text));
+        QMimeData broken;
+        broken.setData(DataGrid::rowsMimeType, QByteArray("\x01\x02", 2));
+        QVERIFY(!grid::DraggedRows::from(&broken));
+        QVERIFY(!grid::DraggedRows::from(nullptr));
+    }
+};
+
+QTEST_MAIN(DataGridTest)
+#include "tst_datagrid.moc"
