@@ -90,19 +90,35 @@ bool CheckDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const 
 LookupDelegate::LookupDelegate(QAbstractItemModel *rows, const QString &keyField, const QString &textField, QObject *parent)
     : QStyledItemDelegate(parent), m_rows(rows), m_keyField(keyField), m_textField(textField)
 {
+    const auto changed = [this] { m_namesValid = false; };
+    connect(rows, &QAbstractItemModel::modelReset, this, changed);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(rows, &QAbstractItemModel::dataChanged, this, changed);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
+const QHash<QString, QString> &LookupDelegate::names() const
+{
+    if (m_namesValid)
+        return m_names;
+    m_names.clear();
+    const int keyColumn = columnOfField(m_rows, m_keyField);
+    const int textColumn = columnOfField(m_rows, m_textField);
+    if (keyColumn >= 0 && textColumn >= 0) {
+        for (int row = 0; row < m_rows->rowCount(); ++row) {
+            const QVariant key = m_rows->index(row, keyColumn).data(Qt::EditRole);
+            if (!key.isNull())
+                m_names.insert(key.toString(), m_rows->index(row, textColumn).data(Qt::DisplayRole).toString());
+        }
+    }
+    m_namesValid = true;
+    return m_names;
 }
 
 QString LookupDelegate::displayText(const QVariant &value, const QLocale &) const
 {
-    const int keyColumn = columnOfField(m_rows, m_keyField);
-    const int textColumn = columnOfField(m_rows, m_textField);
-    if (value.isNull() || keyColumn < 0 || textColumn < 0)
-        return {};
-    const QString key = value.toString();
-    for (int row = 0; row < m_rows->rowCount(); ++row)
-        if (m_rows->index(row, keyColumn).data(Qt::EditRole).toString() == key)
-            return m_rows->index(row, textColumn).data(Qt::DisplayRole).toString();
-    return {};
+    return value.isNull() ? QString() : names().value(value.toString());
 }
 
 QWidget *LookupDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const

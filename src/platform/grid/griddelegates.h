@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -41,9 +42,15 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
+    // The texts by key, built when first needed after the rows changed: a grid of thousands of
+    // assignments paints many names.
+    const QHash<QString, QString> &names() const;
+
     QPointer<QAbstractItemModel> m_rows;
     QString m_keyField;
     QString m_textField;
+    mutable QHash<QString, QString> m_names;
+    mutable bool m_namesValid = false;
 };
 
 // A date: shown centred in the locale's short form, edited with a date editor and its calendar,
