@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/datagrid.h"
+#include "platform/richedit/richtexteditor.h"
 
 #include <QList>
 #include <QString>
@@ -77,7 +78,7 @@ struct MainElements
     grid::GridColumnsModel *vRep = nullptr;
 
     QPlainTextEdit *cxDBMemo1 = nullptr;
-    QTextEdit *MOMEditor = nullptr;
+    richedit::RichTextEditor *MOMEditor = nullptr;
 
     QMenu *pmAttatchments = nullptr;
     QMenu *pmRepAssignments = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/docking/docktitlebar.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/griddelegates.h"
+#include "platform/richedit/richtexteditor.h"
 #include "platform/scheduler/controlbox.h"
 #include "platform/scheduler/datenavigator.h"
 #include "platform/scheduler/schedulercontrol.h"
@@ -245,7 +246,7 @@ void buildDetailsPanel(QMainWindow *window, CommandTable &commands, db::MeetingQ
             e.ToolBar3->addSeparator();
     }
     minutes->addWidget(e.ToolBar3);
-    e.MOMEditor = new QTextEdit(e.pgMOM);
+    e.MOMEditor = new richedit::RichTextEditor(e.pgMOM);
     e.MOMEditor->setObjectName(QStringLiteral("MOMEditor"));
     e.MOMEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     minutes->addWidget(e.MOMEditor, 1);

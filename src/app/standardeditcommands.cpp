@@ -50,9 +50,16 @@ void mergeFormat(QTextEdit *edit, const std::function<void(QTextCharFormat &)> &
     QTextCharFormat format;
     change(format);
     QTextCursor cursor = edit->textCursor();
-    if (!cursor.hasSelection())
-        cursor.select(QTextCursor::WordUnderCursor);
-    cursor.mergeCharFormat(format);
+    if (!cursor.hasSelection()) {
+        // Inside a word the word takes the format; at its edge only what is typed next does, so
+        // that the key pressed before and after a word formats just that word.
+        QTextCursor word = cursor;
+        word.select(QTextCursor::WordUnderCursor);
+        if (word.selectionStart() < cursor.position() && cursor.position() < word.selectionEnd())
+            cursor = word;
+    }
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(format);
     edit->mergeCurrentCharFormat(format);
 }
 

@@ -170,6 +170,12 @@ void Tmain::buildCalendar()
     m_commands->bindHandler(QStringLiteral("acDeleteMeeting"), m_meetings, &MeetingsController::acDeleteMeetingExecute);
     m_commands->bindHandler(QStringLiteral("acScheduler"), m_meetings, &MeetingsController::acSchedulerExecute);
     m_commands->bindHandler(QStringLiteral("acAgenda"), m_meetings, &MeetingsController::acAgendaExecute);
+    // The minutes zoom in and out by a tenth; the editor holds the factor between 1/64 and 64.
+    richedit::RichTextEditor *minutes = m_elements.MOMEditor;
+    m_commands->bindHandler(QStringLiteral("dxRichEditControlZoomIn1"), minutes,
+                            [minutes] { minutes->setZoomFactor(minutes->zoomFactor() + 0.1); });
+    m_commands->bindHandler(QStringLiteral("dxRichEditControlZoomOut1"), minutes,
+                            [minutes] { minutes->setZoomFactor(minutes->zoomFactor() - 0.1); });
     m_commands->action(QStringLiteral("acScheduler"))->setChecked(true);
 
     // A deleted meeting's folder goes to the trash; an occurrence of a series has none of its own.

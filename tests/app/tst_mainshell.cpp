@@ -342,8 +342,8 @@ private Q_SLOTS:
         QTest::newRow("FormatRichEditAlignRight1") << "FormatRichEditAlignRight1" << "Align &Right" << "" << 135 << false << "";
         QTest::newRow("FormatRichEditAlignCenter1") << "FormatRichEditAlignCenter1" << "&Center" << "" << 132 << false << "";
         QTest::newRow("dxRichEditControlRedo1") << "dxRichEditControlRedo1" << "" << "" << 155 << false << "";
-        QTest::newRow("dxRichEditControlZoomIn1") << "dxRichEditControlZoomIn1" << "" << "" << 163 << false << "";
-        QTest::newRow("dxRichEditControlZoomOut1") << "dxRichEditControlZoomOut1" << "" << "" << 164 << false << "";
+        QTest::newRow("dxRichEditControlZoomIn1") << "dxRichEditControlZoomIn1" << "" << "" << 163 << true << "";
+        QTest::newRow("dxRichEditControlZoomOut1") << "dxRichEditControlZoomOut1" << "" << "" << 164 << true << "";
         QTest::newRow("dxRichEditControlSearchFind1") << "dxRichEditControlSearchFind1" << "Найти" << "" << -1 << false << "";
         QTest::newRow("CustomizeActionBars1") << "CustomizeActionBars1" << "&Customize..." << "" << -1 << false << "";
     }

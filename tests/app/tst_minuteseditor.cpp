@@ -231,10 +231,6 @@ private Q_SLOTS:
         QTest::keyClicks(minutes, QStringLiteral("styled"));
         QTest::keyClick(minutes, Qt::Key(key), Qt::ControlModifier);
         QTest::keyClicks(minutes, QStringLiteral(" plain"));
-        QEXPECT_FAIL("",
-                     "with nothing selected, the format command changes the word at the caret, so turning the "
-                     "format off right after a word takes it off that word",
-                     Continue);
         QVERIFY(wordHasFormat(*minutes->document(), QStringLiteral("styled"), format));
         QVERIFY(!wordHasFormat(*minutes->document(), QStringLiteral(" plain"), format));
     }
@@ -282,6 +278,39 @@ private Q_SLOTS:
         run("EditDelete1");
         QCOMPARE(agenda->toPlainText(), QStringLiteral("Agenda: budget "));
         QCOMPARE(e.MOMEditor->toPlainText(), QStringLiteral("Opened at ten"));
+    }
+
+    // The zoom buttons step the minutes' magnification by a tenth within 1/64 and 64; the factor
+    // belongs to the editor, so it stays when another meeting is shown and is never stored.
+    void zoomButtonsStepWithinTheBounds()
+    {
+        TwoMeetings data;
+        QVERIFY2(data.setUp(QStringLiteral("<p>Opened at ten</p>")), qPrintable(data.error));
+        const auto window = data.show();
+        QVERIFY(window);
+        QVERIFY(clickMeeting(*window, data.budget));
+        auto *minutes = window->elements().MOMEditor;
+        QAction *zoomIn = toolBarCommand(*window, "dxRichEditControlZoomIn1");
+        QAction *zoomOut = toolBarCommand(*window, "dxRichEditControlZoomOut1");
+        QVERIFY(zoomIn && zoomIn->isEnabled() && zoomOut && zoomOut->isEnabled());
+        QCOMPARE(minutes->zoomFactor(), 1.0);
+        const QString before = data.storedMinutes(data.budget);
+
+        for (int step = 0; step < 9; ++step)
+            zoomOut->trigger();
+        QVERIFY(qAbs(minutes->zoomFactor() - 0.1) < 1e-9);
+        zoomOut->trigger();
+        QCOMPARE(minutes->zoomFactor(), 1.0 / 64);
+        zoomIn->trigger();
+        QVERIFY(qAbs(minutes->zoomFactor() - (1.0 / 64 + 0.1)) < 1e-9);
+        for (int step = 0; step < 700; ++step)
+            zoomIn->trigger();
+        QCOMPARE(minutes->zoomFactor(), 64.0);
+
+        QVERIFY(clickMeeting(*window, data.staffing));
+        QCOMPARE(minutes->zoomFactor(), 64.0);
+        QVERIFY(!minutes->document()->isModified());
+        QCOMPARE(data.storedMinutes(data.budget), before);
     }
 
     void firstEditEnablesSaveAll_data()
