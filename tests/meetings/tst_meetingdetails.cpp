@@ -287,10 +287,6 @@ void TestMeetingDetails::aTypedNameGoesToTheShownMeeting()
     selectWithKeyboard(m_planning);
     trigger("acAddParticipant");
     typeAndEnter(participantsGrid(), name);
-    // The name cell's drop-down completes the typed text with the first suggestion that starts
-    // with it; Enter takes that completion and leaves the editor open, and a second Enter stores
-    // "Anna": what was typed cannot be stored as it stands.
-    QEXPECT_FAIL("shorter than a suggested name", "Enter takes the suggestion's completion, not the typed name", Abort);
     QCOMPARE(storedNames(m_review), QStringList({QStringLiteral("Anna"), QStringLiteral("Boris"), name}));
     QCOMPARE(storedNames(m_planning).size(), 3);
     QCOMPARE(participants()->state(), Dataset::State::Browse);
@@ -651,8 +647,9 @@ void TestMeetingDetails::pendingRowsAreStoredBeforeLeaving()
 
 // --- bad input
 
-// A name longer than the column takes: the server refuses it, with an alert in the interface
-// language, and the row stays as typed; SQLite has no bound and stores it.
+// A name longer than the column takes (255 characters, held by the data layer on either engine):
+// the alert says so in the interface language, nothing is stored, and the name stays in its open
+// cell with the row pending, to be shortened.
 void TestMeetingDetails::anOverlongName()
 {
     const QString name(300, QLatin1Char('x'));
@@ -661,23 +658,18 @@ void TestMeetingDetails::anOverlongName()
     trigger("acAddParticipant");
     typeAndEnter(participantsGrid(), name);
     const QList<Shown> shown = alerts();
-    if (m_fixture.connection->engine() == data::Engine::PostgreSql) {
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().first, QStringLiteral("Ошибка сохранения"));
-        QVERIFY2(shown.first().second.contains(QStringLiteral("длиннее 255")), qPrintable(shown.first().second));
-        QCOMPARE(storedNames(m_review).size(), 2);
-        // The refused name never reaches the row, and Enter then posts the row without a name,
-        // which the participants' rule drops: the typed name is lost instead of staying pending.
-        QEXPECT_FAIL("", "a refused name is not kept in the row, which Enter then drops", Abort);
-        QCOMPARE(participants()->state(), Dataset::State::Insert);
-        QCOMPARE(participants()->value(QStringLiteral("FIO")).toString(), name);
-    } else {
-        // The data toolkit holds a text field to its declared 255 characters on every engine, so
-        // SQLite refuses the name too (with the alert), and the row goes as on the server.
-        QEXPECT_FAIL("", "the 255-character bound of the field is applied on SQLite as well", Abort);
-        QCOMPARE(shown, QList<Shown>());
-        QCOMPARE(storedNames(m_review), QStringList({QStringLiteral("Anna"), QStringLiteral("Boris"), name}));
-    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().first, QStringLiteral("Ошибка сохранения"));
+    QVERIFY2(shown.first().second.contains(QStringLiteral("длиннее 255")), qPrintable(shown.first().second));
+    QCOMPARE(storedNames(m_review).size(), 2);
+    QCOMPARE(participants()->state(), Dataset::State::Insert);
+    auto *box = qobject_cast<QComboBox *>(participantsGrid()->indexWidget(participantsGrid()->currentIndex()));
+    QVERIFY2(box, "the name's cell is no longer open");
+    QCOMPARE(box->currentText(), name);
+
+    // Shortened, it is stored.
+    typeAndEnter(participantsGrid(), name.left(255));
+    QCOMPARE(storedNames(m_review), QStringList({QStringLiteral("Anna"), QStringLiteral("Boris"), name.left(255)}));
 }
 
 void TestMeetingDetails::farDueDates_data()

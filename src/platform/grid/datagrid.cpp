@@ -11,10 +11,13 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 #include <QTimer>
+
+#include <utility>
 
 namespace quorv::grid {
 
@@ -206,8 +209,37 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void DataGrid::commitData(QWidget *editor)
+{
+    m_commitRefused = false;
+    if (!m_dataset) {
+        QTableView::commitData(editor);
+        return;
+    }
+    // The value the editor holds, as item views read it.
+    const QMetaProperty property = editor->metaObject()->userProperty();
+    const QVariant typed = property.isValid() ? property.read(editor) : QVariant();
+    // The same refused value handed over again (the editor losing the focus meanwhile) is refused
+    // once, with one message.
+    if (editor == m_refusedEditor && typed == m_refusedValue) {
+        m_commitRefused = true;
+        return;
+    }
+    const auto refused = connect(m_dataset, &data::Dataset::errorOccurred, this, [this] { m_commitRefused = true; });
+    QTableView::commitData(editor);
+    disconnect(refused);
+    m_refusedEditor = m_commitRefused ? editor : nullptr;
+    m_refusedValue = m_commitRefused ? typed : QVariant();
+}
+
 void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // A value the dataset refused (too long, not a number) is still in the editor, which stays
+    // open to be mended; the refusal has been told.
+    if (std::exchange(m_commitRefused, false) && hint != QAbstractItemDelegate::RevertModelCache) {
+        editor->setFocus();
+        return;
+    }
     switch (hint) {
     case QAbstractItemDelegate::SubmitModelCache: {
         // Enter stores the row and moves on to the next cell of the row.

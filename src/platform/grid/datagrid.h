@@ -1,7 +1,9 @@
 #pragma once
 
 #include "gridcolumnsmodel.h"
+#include "platform/data/dataset.h"
 
+#include <QPointer>
 #include <QTableView>
 #include <QVariantList>
 
@@ -11,7 +13,6 @@ class QMimeData;
 class QSortFilterProxyModel;
 
 namespace quorv::data {
-class Dataset;
 class DatasetModel;
 } // namespace quorv::data
 
@@ -75,6 +76,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -86,13 +88,17 @@ private:
     void followDatasetRow(int row);
     QModelIndex viewIndex(int datasetRow, int column) const;
 
-    data::Dataset *m_dataset;
+    // The window may free its queries before its grids.
+    QPointer<data::Dataset> m_dataset;
     data::DatasetModel *m_datasetModel;
     GridColumnsModel *m_columns;
     QSortFilterProxyModel *m_sorted;
     RowNumberProxy *m_numbered;
     bool m_following = false;
     bool m_reshaping = false;
+    bool m_commitRefused = false; // the dataset refused the value of the editor being closed
+    QPointer<QWidget> m_refusedEditor;
+    QVariant m_refusedValue;
 };
 
 } // namespace quorv::grid

@@ -2,7 +2,9 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -233,7 +235,32 @@ QWidget *SuggestionDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     texts.sort(Qt::CaseInsensitive);
     texts.removeDuplicates();
     box->addItems(texts);
+    // Matching suggestions are listed under the text as it is typed; none is filled in unasked,
+    // so a name that begins a longer one ("Ann", "Anna") is stored as typed.
+    auto *completer = new QCompleter(box->model(), box);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    box->setCompleter(completer);
+    completer->popup()->installEventFilter(const_cast<SuggestionDelegate *>(this));
+    completer->popup()->setProperty("quorvSuggestionsOf", QVariant::fromValue(static_cast<QObject *>(box)));
     return box;
+}
+
+bool SuggestionDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QComboBox *>(watched->property("quorvSuggestionsOf").value<QObject *>());
+    if (!box || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    auto *popup = static_cast<QAbstractItemView *>(watched);
+    if (popup->currentIndex().isValid())
+        box->setEditText(popup->currentIndex().data().toString());
+    popup->hide();
+    Q_EMIT commitData(box);
+    Q_EMIT closeEditor(box, QAbstractItemDelegate::SubmitModelCache);
+    return true;
 }
 
 void SuggestionDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -84,6 +84,11 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+protected:
+    // Enter in the list of matching suggestions takes the highlighted one, or what was typed when
+    // none is, and closes the cell as Enter in the text does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPointer<QAbstractItemModel> m_suggestions;
     QString m_field;
