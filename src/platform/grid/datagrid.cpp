@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 #include <QTimer>
@@ -83,6 +84,7 @@ DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWi
     const auto reshaped = [this] {
         m_reshaping = false;
         followDatasetRow(m_dataset ? m_dataset->currentRow() : -1);
+        fitVisibleRows();
     };
     connect(m_numbered, &QAbstractItemModel::rowsAboutToBeInserted, this, reshaping);
     connect(m_numbered, &QAbstractItemModel::rowsAboutToBeRemoved, this, reshaping);
@@ -106,7 +108,55 @@ void DataGrid::setSortable(bool sortable)
 void DataGrid::setRowsFitText(bool fit)
 {
     setWordWrap(fit);
-    verticalHeader()->setSectionResizeMode(fit ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+    if (!fit) {
+        delete std::exchange(m_fitTimer, nullptr);
+        return;
+    }
+    if (m_fitTimer)
+        return;
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(0);
+    connect(m_fitTimer, &QTimer::timeout, this, &DataGrid::fitVisibleRows);
+    const auto later = [this] {
+        if (m_fitTimer)
+            m_fitTimer->start();
+    };
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_fitTimer, later);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_fitTimer, later);
+    connect(m_numbered, &QAbstractItemModel::dataChanged, m_fitTimer, later);
+    fitVisibleRows();
+}
+
+void DataGrid::fitVisibleRows()
+{
+    if (!m_fitTimer)
+        return;
+    // Grown rows push others out of sight, shrunk ones bring more in: a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        const int rows = model()->rowCount();
+        const int first = std::max(0, rowAt(0));
+        int last = rowAt(viewport()->height() - 1);
+        if (last < 0)
+            last = rows - 1;
+        bool changed = false;
+        for (int row = first; row <= last && row < rows; ++row) {
+            const int height = std::max(sizeHintForRow(row), verticalHeader()->minimumSectionSize());
+            if (height != rowHeight(row)) {
+                setRowHeight(row, height);
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fitTimer)
+        m_fitTimer->start();
 }
 
 int DataGrid::datasetRow(int viewRow) const

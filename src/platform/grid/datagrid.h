@@ -11,6 +11,7 @@
 
 class QMimeData;
 class QSortFilterProxyModel;
+class QTimer;
 
 namespace quorv::data {
 class DatasetModel;
@@ -53,7 +54,9 @@ public:
     data::DatasetModel *datasetModel() const { return m_datasetModel; }
 
     void setSortable(bool sortable);
-    // Rows grow to show the whole text of their cells.
+    // Rows grow to show the whole text of their cells. Only the rows in sight are measured (again
+    // when the view scrolls, resizes or their text changes): measuring thousands of wrapped texts
+    // whenever a meeting is clicked would take the better part of a second.
     void setRowsFitText(bool fit);
     void setAcceptsRowDrops(bool accepts) { setAcceptDrops(accepts); }
 
@@ -82,8 +85,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitVisibleRows();
     void followViewRow(const QModelIndex &current);
     void followDatasetRow(int row);
     QModelIndex viewIndex(int datasetRow, int column) const;
@@ -96,6 +101,7 @@ private:
     RowNumberProxy *m_numbered;
     bool m_following = false;
     bool m_reshaping = false;
+    QTimer *m_fitTimer = nullptr; // set while rows fit their text
     bool m_commitRefused = false; // the dataset refused the value of the editor being closed
     QPointer<QWidget> m_refusedEditor;
     QVariant m_refusedValue;
