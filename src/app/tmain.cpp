@@ -20,6 +20,7 @@
 #include "platform/alerts/alertmanager.h"
 #include "platform/glyphs/glyphlist.h"
 #include "platform/grid/datagrid.h"
+#include "platform/grid/griddelegates.h"
 #include "platform/glyphs/glyphsize.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/ribbon/ribbonstatusbar.h"
@@ -213,6 +214,14 @@ void Tmain::buildDetails()
     m_commands->bindHandler(QStringLiteral("acAddAssignment"), m_assignments, &AssignmentsController::acAddAssignmentExecute);
     m_commands->bindHandler(QStringLiteral("acDeleteAssignment"), m_assignments,
                             &AssignmentsController::acDeleteAssignmentExecute);
+    // The name, job and company cells offer what was typed for any meeting, up to date.
+    grid::DataGrid *participants = m_elements.gParticipants;
+    for (const char *column : {"vParticipantsName", "vParticipantsJobName", "vParticipantsCompany"}) {
+        auto *suggestions = qobject_cast<grid::SuggestionDelegate *>(
+            participants->itemDelegateForColumn(participants->columnOf(QString::fromLatin1(column))));
+        if (suggestions)
+            suggestions->setBeforeOffering([this] { m_participants->refreshSuggestions(); });
+    }
     connect(m_elements.gParticipants, &grid::DataGrid::insertRequested, m_participants,
             &ParticipantsController::acAddParticipantExecute);
     connect(m_elements.gAssignments, &grid::DataGrid::insertRequested, m_assignments,

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace quorv::meetings {
 
 using data::Dataset;
@@ -110,6 +112,13 @@ void ParticipantsController::dsetParticipantsBeforePost(data::PostGuard *guard)
 
 void ParticipantsController::dsetParticipantsAfterPost()
 {
+    m_suggestionsStale = true;
+}
+
+void ParticipantsController::refreshSuggestions()
+{
+    if (!std::exchange(m_suggestionsStale, false))
+        return;
     db::MeetingQueries &queries = *m_context.queries;
     for (Dataset *list : {queries.dsetParticipantList, queries.JobList, queries.dsetCompanyList})
         list->reopen();

@@ -50,6 +50,10 @@ public:
     // The name of the executor of the current assignment of the current meeting; empty when none.
     // The argument is not read: the current assignment row says whose name it is.
     QString GetParticipantFIO(int participantId);
+    // Reads the name, job and company suggestions again if a participant was stored since they
+    // were read: over years of meetings that is a pass over every participant, so it is done when
+    // the suggestions are next offered rather than after every row.
+    void refreshSuggestions();
 
 public Q_SLOTS:
     void acAddParticipantExecute();
@@ -62,6 +66,7 @@ public Q_SLOTS:
 private:
     DetailsContext m_context;
     QPointer<const grid::DataGrid> m_dragView;
+    bool m_suggestionsStale = false;
 };
 
 // The assignments of the shown meeting: adding and removing them, the rules of an assignment row,

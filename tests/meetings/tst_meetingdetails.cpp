@@ -291,16 +291,16 @@ void TestMeetingDetails::aTypedNameGoesToTheShownMeeting()
     QCOMPARE(storedNames(m_planning).size(), 3);
     QCOMPARE(participants()->state(), Dataset::State::Browse);
 
+    // The next new row's name cell offers it, the suggestions read again as they are offered.
+    trigger("acAddParticipant");
+    auto *box = qobject_cast<QComboBox *>(participantsGrid()->indexWidget(participantsGrid()->currentIndex()));
+    QVERIFY(box);
+    QVERIFY(box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
     Dataset *suggestions = m_window->queries()->dsetParticipantList;
     QStringList offered;
     for (int row = 0; row < suggestions->recordCount(); ++row)
         offered << suggestions->value(row, 0).toString();
     QVERIFY2(offered.contains(name), qPrintable(offered.join(QLatin1Char(','))));
-    // The next new row's name cell offers it.
-    trigger("acAddParticipant");
-    auto *box = qobject_cast<QComboBox *>(participantsGrid()->indexWidget(participantsGrid()->currentIndex()));
-    QVERIFY(box);
-    QVERIFY(box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
 }
 
 void TestMeetingDetails::nameRules_data()

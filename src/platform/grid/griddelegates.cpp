@@ -219,6 +219,8 @@ SuggestionDelegate::SuggestionDelegate(QAbstractItemModel *suggestions, const QS
 
 QWidget *SuggestionDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
+    if (m_beforeOffering)
+        m_beforeOffering();
     auto *box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QAbstractItemModel;
 
 namespace quorv::grid {
@@ -79,6 +81,8 @@ class SuggestionDelegate : public QStyledItemDelegate
 
 public:
     SuggestionDelegate(QAbstractItemModel *suggestions, const QString &field, QObject *parent = nullptr);
+    // Runs before the suggestions are offered, to bring them up to date.
+    void setBeforeOffering(std::function<void()> refresh) { m_beforeOffering = std::move(refresh); }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -92,6 +96,7 @@ protected:
 private:
     QPointer<QAbstractItemModel> m_suggestions;
     QString m_field;
+    std::function<void()> m_beforeOffering;
 };
 
 } // namespace quorv::grid
