@@ -45,6 +45,7 @@ const QList<CommandSpec> table = {
     {"acDeleteAtt", "Attachments", "Delete attachment", "Delete", "", 101, K::Handler},
     {"acAttachmentFolder", "Attachments", "Go to folder", "", "", 1, K::Handler},
     {"Action1", "", "Zere", "", "Ctrl+Shift+D", -1, K::Handler},
+    {"acUserGuide", "Tools", "User guide", "User guide", "F1", 30, K::Handler},
 
     {"EditCut1", "Edit", "Вырезать", "", "Ctrl+X", 58, K::StandardEdit},
     {"EditCopy1", "Edit", "Копировать", "", "Ctrl+C", 59, K::StandardEdit},

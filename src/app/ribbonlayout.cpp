@@ -80,6 +80,7 @@ void buildRibbon(QMainWindow *window, CommandTable &commands, MainElements &e)
     ribbon::RibbonGroup *videos = help->addGroup(QStringLiteral("barHelp"), QStringLiteral("Videos"));
     addButton(videos, "btRuTube", commands["acRuTube"]);
     addButton(videos, "btYouTube", commands["acYouTube"]);
+    addButton(videos, "btUserGuide", commands["acUserGuide"]);
 
     for (const TipSpec &tip : tips)
         e.dxRibbon1->setScreenTip(commands[tip.command], {QString::fromUtf8(tip.description), QString::fromUtf8(tip.footer),

@@ -6,6 +6,7 @@
 #include "db/meetingstorage.h"
 #include "db/teamchanges.h"
 #include "db/schemaversion.h"
+#include "helpcommands.h"
 #include "i18n/languagecontroller.h"
 #include "i18n/languageswitcher.h"
 #include "i18n/messagecatalogue.h"
@@ -112,6 +113,7 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     buildCalendar();
     buildDetails();
     reportDataErrors();
+    new HelpCommands(this);
 
     FormCreate();
 }

@@ -306,8 +306,8 @@ private Q_SLOTS:
         QTest::newRow("acRepAssignmentRefresh") << "acRepAssignmentRefresh" << "Refresh" << "" << 78 << false << "";
         QTest::newRow("acShowRepAssignments") << "acShowRepAssignments" << "Report on assignments" << "Ctrl+G" << 82 << false << "btShowRepAssignments";
         QTest::newRow("acExcelSaveRep") << "acExcelSaveRep" << "Save to Excel" << "" << 11 << false << "";
-        QTest::newRow("acYouTube") << "acYouTube" << "YouTube" << "Ctrl+Y" << 158 << false << "btYouTube";
-        QTest::newRow("acRuTube") << "acRuTube" << "Rutube" << "Ctrl+Shift+R" << 159 << false << "btRuTube";
+        QTest::newRow("acYouTube") << "acYouTube" << "YouTube" << "Ctrl+Y" << 158 << true << "btYouTube";
+        QTest::newRow("acRuTube") << "acRuTube" << "Rutube" << "Ctrl+Shift+R" << 159 << true << "btRuTube";
         QTest::newRow("acMeetsSaveSets") << "acMeetsSaveSets" << "Сохранить вид списка" << "" << 8 << false << "";
         QTest::newRow("acMeetsResetSets") << "acMeetsResetSets" << "Сбросить вид списка" << "" << 9 << false << "";
         QTest::newRow("acAssignmentsSaveSet") << "acAssignmentsSaveSet" << "Save report view sets" << "" << 8 << false << "";
@@ -319,14 +319,15 @@ private Q_SLOTS:
         QTest::newRow("acDateNavigator") << "acDateNavigator" << "Date Navigator" << "Ctrl+D" << 43 << true << "btDateNavigator";
         QTest::newRow("acCalendarImport") << "acCalendarImport" << "Import calendar" << "Ctrl+I" << 96 << false << "btCalendarImport";
         QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export calendar" << "Ctrl+E" << 99 << false << "btCalendarExport";
-        QTest::newRow("acAbout") << "acAbout" << "" << "Alt+F1" << 30 << false << "";
+        QTest::newRow("acAbout") << "acAbout" << "" << "Alt+F1" << 30 << true << "";
         QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource Editor" << "Ctrl+E" << 33 << false << "btResources";
         QTest::newRow("acAgenda") << "acAgenda" << "Agenda" << "" << 102 << true << "";
         QTest::newRow("acScheduler") << "acScheduler" << "Scheduler" << "" << 45 << true << "";
         QTest::newRow("acOpenAtt") << "acOpenAtt" << "Open attachment" << "" << 19 << false << "";
         QTest::newRow("acDeleteAtt") << "acDeleteAtt" << "Delete attachment" << "" << 101 << false << "";
         QTest::newRow("acAttachmentFolder") << "acAttachmentFolder" << "Go to folder" << "" << 1 << false << "";
-        QTest::newRow("Action1") << "Action1" << "Zere" << "Ctrl+Shift+D" << -1 << false << "";
+        QTest::newRow("Action1") << "Action1" << "Zere" << "Ctrl+Shift+D" << -1 << true << "";
+        QTest::newRow("acUserGuide") << "acUserGuide" << "User guide" << "F1" << 30 << true << "btUserGuide";
         QTest::newRow("EditCut1") << "EditCut1" << "Вырезать" << "Ctrl+X" << 58 << false << "";
         QTest::newRow("EditCopy1") << "EditCopy1" << "Копировать" << "Ctrl+C" << 59 << false << "";
         QTest::newRow("EditPaste1") << "EditPaste1" << "&Paste" << "Ctrl+V" << 60 << false << "";
