@@ -71,8 +71,8 @@ QString HelpCommands::aboutText()
     return QStringLiteral("Quorv %1 — plans meetings and keeps their minutes.\n"
                           "Licence: all rights reserved by the authors of Quorv.\n"
                           "Built with Qt %2 (LGPL 3), SQLite (public domain), the PostgreSQL driver of Qt "
-                          "with libpq (PostgreSQL Licence), libical (LGPL 2.1 / MPL 2.0), libzip (BSD), "
-                          "pugixml (MIT), libgsf (LGPL 2.1) and FreeXL (MPL 1.1 / LGPL 2.1).")
+                          "with libpq (PostgreSQL Licence), libical (LGPL 2.1 / MPL 2.0), libzip (BSD 3-clause), "
+                          "pugixml (MIT) and libgsf (LGPL 2.1).")
         .arg(version, QString::fromLatin1(qVersion()));
 }
 
