@@ -295,6 +295,17 @@ private Q_SLOTS:
         QCOMPARE(guide->windowTitle(), QStringLiteral("Quorv-Benutzerhandbuch"));
     }
 
+    void userGuideOpensWithF1()
+    {
+        HelpWindow fixture;
+        QVERIFY2(fixture.setUp(), qPrintable(fixture.database.error()));
+        QVERIFY(fixture.show());
+        fixture.window->activateWindow();
+        QTest::keyClick(fixture.window.get(), Qt::Key_F1);
+        QVERIFY(fixture.help->userGuideWindow());
+        QVERIFY(fixture.help->userGuideWindow()->isVisible());
+    }
+
     void userGuidePageForUnknownLanguageIsEnglish()
     {
         QCOMPARE(app::HelpCommands::userGuidePage(QStringLiteral("XX")), QUrl(QStringLiteral("qrc:/quorv/guide/en.html")));
