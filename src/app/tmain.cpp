@@ -11,6 +11,7 @@
 #include "i18n/languageswitcher.h"
 #include "i18n/messagecatalogue.h"
 #include "i18n/windowslanguage.h"
+#include "interfacecaptions.h"
 #include "mainlayout.h"
 #include "paintlog.h"
 #include "serverwatch.h"
@@ -106,6 +107,10 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     });
 
     m_switcher = new i18n::LanguageSwitcher(i18n::MessageCatalogue::current(), m_holidays, this);
+    m_switcher->setInterfaceCaptions([this](const QString &code) {
+        for (const QString &entry : applyInterfaceCaptions(code, i18n::MessageCatalogue::current(), *m_commands, m_elements))
+            qWarning("No element of the main window takes the caption %s", qPrintable(entry));
+    });
     m_languages = new i18n::LanguageController({m_elements.cbLang, m_elements.lbSelectedEvent}, *m_switcher,
                                                i18n::MessageCatalogue::current(), this);
     m_alerts = new alerts::AlertManager(this);

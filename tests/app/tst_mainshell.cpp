@@ -300,12 +300,12 @@ private Q_SLOTS:
         QTest::newRow("acAddAssignment") << "acAddAssignment" << "Добавить поручение" << "" << 100 << true << "ToolButton2";
         QTest::newRow("acDeleteAssignment") << "acDeleteAssignment" << "Убрать поручение" << "" << 101 << true << "ToolButton4";
         QTest::newRow("acSaveMeeting") << "acSaveMeeting" << "Save all" << "Ctrl+S" << 2 << true << "btSaveAll";
-        QTest::newRow("acExportToWord") << "acExportToWord" << "Export to Word" << "Ctrl+W" << 156 << false << "btExportToWord";
+        QTest::newRow("acExportToWord") << "acExportToWord" << "Save MOM to Word" << "Ctrl+W" << 156 << false << "btExportToWord";
         QTest::newRow("acRepAssignments") << "acRepAssignments" << "Report on assignments" << "" << 32 << false << "";
-        QTest::newRow("acWordTemplate") << "acWordTemplate" << "Minutes template" << "Ctrl+T" << 156 << false << "btWordTemplate";
+        QTest::newRow("acWordTemplate") << "acWordTemplate" << "Quorv template" << "Ctrl+T" << 156 << false << "btWordTemplate";
         QTest::newRow("acRepAssignmentRefresh") << "acRepAssignmentRefresh" << "Refresh" << "" << 78 << false << "";
-        QTest::newRow("acShowRepAssignments") << "acShowRepAssignments" << "Report on assignments" << "Ctrl+G" << 82 << false << "btShowRepAssignments";
-        QTest::newRow("acExcelSaveRep") << "acExcelSaveRep" << "Save to Excel" << "" << 11 << false << "";
+        QTest::newRow("acShowRepAssignments") << "acShowRepAssignments" << "Report of assignments" << "Ctrl+G" << 82 << false << "btShowRepAssignments";
+        QTest::newRow("acExcelSaveRep") << "acExcelSaveRep" << "Save to Excel..." << "" << 11 << false << "";
         QTest::newRow("acYouTube") << "acYouTube" << "YouTube" << "Ctrl+Y" << 158 << true << "btYouTube";
         QTest::newRow("acRuTube") << "acRuTube" << "Rutube" << "Ctrl+Shift+R" << 159 << true << "btRuTube";
         QTest::newRow("acMeetsSaveSets") << "acMeetsSaveSets" << "Сохранить вид списка" << "" << 8 << false << "";
@@ -317,15 +317,15 @@ private Q_SLOTS:
         QTest::newRow("acSaveFilterSet") << "acSaveFilterSet" << "acSaveFilterSet" << "" << -1 << false << "";
         QTest::newRow("acLoadFilterSet") << "acLoadFilterSet" << "acLoadFilterSet" << "" << -1 << false << "";
         QTest::newRow("acDateNavigator") << "acDateNavigator" << "Date Navigator" << "Ctrl+D" << 43 << true << "btDateNavigator";
-        QTest::newRow("acCalendarImport") << "acCalendarImport" << "Import calendar" << "Ctrl+I" << 96 << false << "btCalendarImport";
-        QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export calendar" << "Ctrl+E" << 99 << false << "btCalendarExport";
+        QTest::newRow("acCalendarImport") << "acCalendarImport" << "Calendar import" << "Ctrl+I" << 96 << false << "btCalendarImport";
+        QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export Calendar" << "Ctrl+E" << 99 << false << "btCalendarExport";
         QTest::newRow("acAbout") << "acAbout" << "" << "Alt+F1" << 30 << true << "";
-        QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource Editor" << "Ctrl+E" << 33 << false << "btResources";
+        QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource List" << "Ctrl+E" << 33 << false << "btResources";
         QTest::newRow("acAgenda") << "acAgenda" << "Agenda" << "" << 102 << true << "";
         QTest::newRow("acScheduler") << "acScheduler" << "Scheduler" << "" << 45 << true << "";
-        QTest::newRow("acOpenAtt") << "acOpenAtt" << "Open attachment" << "" << 19 << false << "";
+        QTest::newRow("acOpenAtt") << "acOpenAtt" << "Show attachment" << "" << 19 << false << "";
         QTest::newRow("acDeleteAtt") << "acDeleteAtt" << "Delete attachment" << "" << 101 << false << "";
-        QTest::newRow("acAttachmentFolder") << "acAttachmentFolder" << "Go to folder" << "" << 1 << false << "";
+        QTest::newRow("acAttachmentFolder") << "acAttachmentFolder" << "Open attachment folder" << "" << 1 << false << "";
         QTest::newRow("Action1") << "Action1" << "Zere" << "Ctrl+Shift+D" << -1 << true << "";
         QTest::newRow("acUserGuide") << "acUserGuide" << "User guide" << "F1" << 30 << true << "btUserGuide";
         QTest::newRow("EditCut1") << "EditCut1" << "Вырезать" << "Ctrl+X" << 58 << false << "";
@@ -451,7 +451,7 @@ private Q_SLOTS:
         QStringList tabs;
         for (ribbon::RibbonTab *tab : e.dxRibbon1->tabs())
             tabs << tab->objectName() + QLatin1Char('=') + tab->caption();
-        QCOMPARE(tabs, QStringList({"tabPlaning=Planing", "tabDataExchange=Data exchange", "tabTemplates=Templates", "tabHelp=Help"}));
+        QCOMPARE(tabs, QStringList({"tabPlaning=Planning", "tabDataExchange=Data exchange", "tabTemplates=Templates", "tabHelp=Help"}));
         QCOMPARE(e.dxRibbon1->cornerWidget(), e.cbLang);
         QStringList items;
         for (int i = 0; i < e.cbLang->count(); ++i)
@@ -472,10 +472,10 @@ private Q_SLOTS:
         QStringList entries;
         for (QAction *entry : e.pmRepAssignments->actions())
             entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text() + QLatin1Char(' ') + entry->shortcut().toString());
-        QCOMPARE(entries, QStringList({"Refresh F5", "Go to selected assignment ", "-", "Save to Excel Ctrl+E", "-",
+        QCOMPARE(entries, QStringList({"Refresh F5", "Go to assignment ", "-", "Save to Excel... Ctrl+E", "-",
                                        "Save report view sets ", "Reset report view sets "}));
         QCOMPARE(e.fileDialog(QStringLiteral("ExcelSave")).defaultSuffix, QStringLiteral("xls"));
-        QCOMPARE(e.vRep->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Executor name"));
+        QCOMPARE(e.vRep->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Executor's name"));
     }
 
 private:

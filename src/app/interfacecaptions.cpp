@@ -1,0 +1,181 @@
+#include "interfacecaptions.h"
+
+#include "commandtable.h"
+#include "i18n/captiontable.h"
+#include "i18n/messagecatalogue.h"
+#include "platform/grid/gridcolumnsmodel.h"
+#include "platform/ribbon/ribbon.h"
+#include "platform/ribbon/ribbongroup.h"
+#include "platform/ribbon/ribbontab.h"
+#include "platform/ribbon/screentiprepository.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace quorv::app {
+
+namespace {
+
+// The table writes filters as "description|pattern"; the file dialogs take Qt's
+// "description (pattern)", and a description that already names its pattern stands as it is.
+QString qtFilter(const QString &filter)
+{
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return filter;
+    const QString description = filter.left(bar).trimmed();
+    const QString pattern = filter.mid(bar + 1).trimmed();
+    if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
+        return description;
+    return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+class CaptionWriter
+{
+public:
+    CaptionWriter(CommandTable &commands, MainElements &elements) : m_commands(commands), m_e(elements) {}
+
+    bool write(const i18n::Caption &caption)
+    {
+        const QString &property = caption.property;
+        if (property == QLatin1String("Caption"))
+            return writeCaption(caption.element, caption.text);
+        if (property == QLatin1String("Hint"))
+            return writeHint(caption.element, caption.text);
+        if (property == QLatin1String("Description") || property == QLatin1String("Footer"))
+            return writeTip(caption.element, property == QLatin1String("Footer"), caption.text);
+        if (property == QLatin1String("Title") || property == QLatin1String("Filter"))
+            return writeFileDialog(caption.element, property == QLatin1String("Filter"), caption.text);
+        return false;
+    }
+
+    // A command without a hint shows its caption as its tool tip, as the command table sets it up.
+    bool writeCommandCaption(const QString &name, const QString &text)
+    {
+        QAction *command = m_commands.action(name);
+        if (!command)
+            return false;
+        command->setText(text);
+        if (command->statusTip().isEmpty())
+            command->setToolTip(text);
+        return true;
+    }
+
+private:
+    bool writeCaption(const QString &element, const QString &text)
+    {
+        if (writeCommandCaption(element, text))
+            return true;
+        for (ribbon::RibbonTab *tab : m_e.dxRibbon1->tabs()) {
+            if (tab->objectName() == element) {
+                tab->setCaption(text);
+                return true;
+            }
+            if (ribbon::RibbonGroup *group = tab->group(element)) {
+                group->setCaption(text);
+                return true;
+            }
+        }
+        for (QDockWidget *panel : {m_e.panScheduler, m_e.panDetails, m_e.panAssignments, m_e.dpReportOnOrders}) {
+            if (panel->objectName() == element) {
+                panel->setWindowTitle(text);
+                return true;
+            }
+        }
+        for (int page = 0; page < m_e.pcProtocol->count(); ++page) {
+            if (m_e.pcProtocol->widget(page)->objectName() == element) {
+                m_e.pcProtocol->setTabText(page, text);
+                return true;
+            }
+        }
+        for (grid::GridColumnsModel *view : {m_e.vParticipants, m_e.vAssignments, m_e.vAttachment, m_e.vRep}) {
+            if (view->columnOf(element) >= 0) {
+                view->setCaption(element, text);
+                return true;
+            }
+        }
+        // A ribbon button of its own (the view drop-down) or a menu entry bound to no command.
+        auto *button = m_e.dxRibbon1->findChild<QToolButton *>(element);
+        if (button && !button->defaultAction()) {
+            button->setText(text);
+            return true;
+        }
+        for (QMenu *menu : {m_e.pmAttatchments, m_e.pmRepAssignments, m_e.pmMeetings}) {
+            for (QAction *entry : menu->actions()) {
+                if (entry->objectName() == element) {
+                    entry->setText(text);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The hint is the tool tip, the status line's text and the header of the command's screen tip.
+    bool writeHint(const QString &name, const QString &text)
+    {
+        QAction *command = m_commands.action(name);
+        if (!command)
+            return false;
+        command->setToolTip(text);
+        command->setStatusTip(text);
+        return true;
+    }
+
+    bool writeTip(const QString &buttonName, bool footer, const QString &text)
+    {
+        auto *button = m_e.dxRibbon1->findChild<QToolButton *>(buttonName);
+        QAction *command = button ? button->defaultAction() : nullptr;
+        ribbon::ScreenTipRepository *tips = m_e.dxRibbon1->screenTips();
+        std::optional<ribbon::ScreenTip> tip = command ? tips->tip(command) : std::nullopt;
+        if (!tip)
+            return false;
+        if (footer)
+            tip->footer = text;
+        else
+            tip->description = text;
+        tips->setTip(command, *tip);
+        return true;
+    }
+
+    bool writeFileDialog(const QString &name, bool filter, const QString &text)
+    {
+        for (FileDialogSpec &dialog : m_e.fileDialogs) {
+            if (dialog.name == name) {
+                if (filter)
+                    dialog.filter = qtFilter(text);
+                else
+                    dialog.title = text;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CommandTable &m_commands;
+    MainElements &m_e;
+};
+
+} // namespace
+
+QStringList applyInterfaceCaptions(const QString &code, const i18n::MessageCatalogue &catalogue, CommandTable &commands,
+                                   MainElements &elements)
+{
+    QStringList unplaced;
+    if (!i18n::MessageCatalogue::isLanguage(code))
+        return unplaced;
+    CaptionWriter writer(commands, elements);
+    for (const i18n::Caption &caption : i18n::captionsOf(code)) {
+        if (!writer.write(caption))
+            unplaced << caption.element + QLatin1Char('.') + caption.property;
+    }
+    // The room-editor button and the room list's title show the same catalogue text.
+    if (code != QLatin1String("FR"))
+        writer.writeCommandCaption(QStringLiteral("acResourceEditor"), catalogue.text(QStringLiteral("textResourceList")));
+    return unplaced;
+}
+
+} // namespace quorv::app
