@@ -174,7 +174,8 @@ QStringList applyInterfaceCaptions(const QString &code, const i18n::MessageCatal
     }
     // The room-editor button and the room list's title show the same catalogue text.
     if (code != QLatin1String("FR"))
-        writer.writeCommandCaption(QStringLiteral("acResourceEditor"), catalogue.text(QStringLiteral("textResourceList")));
+        writer.writeCommandCaption(QStringLiteral("acResourceEditor"),
+                                   catalogue.text(QStringLiteral("textResourceList")));
     return unplaced;
 }
 

@@ -153,6 +153,7 @@ private Q_SLOTS:
         QTest::newRow("FR keeps German view drop-down") << L{"DE", "FR"} << "btView" << "Caption" << "Sicht";
         QTest::newRow("FR keeps Russian command") << L{"RU", "FR"} << "acAgenda" << "Caption" << "Повестка дня";
         QTest::newRow("FR keeps German hint") << L{"DE", "FR"} << "acOpenAtt" << "Hint" << "Ausgewählten Anhang öffnen";
+        QTest::newRow("RU tool tip of a command without hint") << L{"RU"} << "acScheduler" << "Hint" << "Календарь встреч";
         QTest::newRow("EN last command hint") << L{"RU", "EN"} << "acDeleteAtt" << "Hint" << "Delete attachment";
         // The room-editor button copies the catalogue's room-list title; French has none.
         QTest::newRow("EN room editor") << L{"EN"} << "acResourceEditor" << "Caption" << "Resource List";
