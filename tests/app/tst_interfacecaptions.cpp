@@ -137,6 +137,8 @@ private Q_SLOTS:
         // Panels and pages; French shows some in English.
         QTest::newRow("RU panel") << L{"RU"} << "panDetails" << "Caption" << "Добавляйте участников, создавайте рабочие записи (протокол)";
         QTest::newRow("EN report panel") << L{"EN"} << "dpReportOnOrders" << "Caption" << "Report of assignments";
+        QTest::newRow("DE user guide") << L{"DE"} << "acUserGuide" << "Caption" << "Benutzerhandbuch";
+        QTest::newRow("FR user guide hint") << L{"EN", "FR"} << "acUserGuide" << "Hint" << "Guide de l'utilisateur (F1)";
         QTest::newRow("DE page") << L{"DE"} << "pgParticipants" << "Caption" << "Teilnehmer";
         QTest::newRow("FR page in English") << L{"RU", "FR"} << "pgMOM" << "Caption" << "Minutes of Meeting";
         // Commands: caption and hint are separate entries of one element.
