@@ -2,6 +2,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/dataset.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QColor>
 #include <QLoggingCategory>
@@ -166,7 +167,7 @@ bool MeetingStorage::storeWrite(RowWrite &write)
     case RowWrite::Kind::Update: {
         const int row = rowOf(write.event.id);
         if (row < 0 || !meetings.setCurrentRow(row))
-            return refuse(row < 0 ? tr("The event does not exist.") : meetings.lastError());
+            return refuse(row < 0 ? strings::text(QStringLiteral("calendarNoSuchEvent")) : meetings.lastError());
         if (!meetings.edit() || !meetingevent::writeChanges(meetings, &write.before, write.event, &error) ||
             !meetings.post())
             return refuse(error.isEmpty() ? meetings.lastError() : error);
@@ -190,7 +191,7 @@ bool MeetingStorage::storeWrite(RowWrite &write)
 bool MeetingStorage::storeWrites(QList<RowWrite> &writes)
 {
     if (!m_meetings || !m_meetings->isOpen() || !m_reader)
-        return refuse(tr("The meetings are not loaded."));
+        return refuse(strings::text(QStringLiteral("calendarNotLoaded")));
     data::Dataset &meetings = *m_meetings;
     // Store what is being typed into the current meeting first, through its checks.
     if (!meetings.post())

@@ -1,5 +1,7 @@
 #include "alertwindow.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -74,7 +76,7 @@ AlertWindow::AlertWindow(const QString &caption, const QString &text, const QIco
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setFixedSize(20, 20);
     m_closeButton->setFont(alertFont(14, false));
-    m_closeButton->setAccessibleName(tr("Close"));
+    m_closeButton->setAccessibleName(strings::text(QStringLiteral("alertClose")));
     connect(m_closeButton, &QToolButton::clicked, this, &QWidget::close);
 
     auto *words = new QVBoxLayout;

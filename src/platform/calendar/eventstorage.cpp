@@ -1,6 +1,7 @@
 #include "eventstorage.h"
 
 #include "recurrenceexpander.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QtGlobal>
 
@@ -60,13 +61,13 @@ bool EventStorage::refuse(const QString &reason)
 bool EventStorage::checkEdit(const SchedulerEvent &event)
 {
     if (!event.start.isValid())
-        return refuse(tr("The event has no start."));
+        return refuse(strings::text(QStringLiteral("calendarNoStart")));
     if (!event.finish.isValid() || event.finish < event.start)
-        return refuse(tr("The event's end date is before its start date."));
+        return refuse(strings::text(QStringLiteral("calendarEndBeforeStart")));
     if (event.eventType == SchedulerEvent::Pattern) {
         const RecurrenceExpander expander(event.recurrenceInfo, event.start);
         if (!expander.isValid())
-            return refuse(tr("The recurrence pattern is not valid: %1").arg(expander.error()));
+            return refuse(strings::text(QStringLiteral("calendarBadRecurrence")).arg(expander.error()));
     }
     return true;
 }
@@ -109,11 +110,11 @@ qint64 EventStorage::createEvent(const SchedulerEvent &event)
     if (event.isException()) {
         const SchedulerEvent parent = this->event(event.parentId);
         if (!parent.isPattern() || event.recurrenceIndex < 0) {
-            refuse(tr("The occurrence belongs to no recurring event."));
+            refuse(strings::text(QStringLiteral("calendarNoSeries")));
             return 0;
         }
         if (m_index.exceptionOf(event.parentId, event.recurrenceIndex) != 0) {
-            refuse(tr("That occurrence has been changed or deleted already."));
+            refuse(strings::text(QStringLiteral("calendarOccurrenceTaken")));
             return 0;
         }
     }
@@ -127,7 +128,7 @@ bool EventStorage::changeEvent(const SchedulerEvent &event)
 {
     clearError();
     if (!m_index.contains(event.id))
-        return refuse(tr("The event does not exist."));
+        return refuse(strings::text(QStringLiteral("calendarNoSuchEvent")));
     const SchedulerEvent before = this->event(event.id);
     // An odd stored event keeps its times: an edit of its texts alone is not refused for them.
     const bool timesKept = event.start == before.start && event.finish == before.finish &&
@@ -152,7 +153,7 @@ bool EventStorage::deleteEvent(qint64 id)
     clearError();
     const auto event = m_index.find(id);
     if (!event)
-        return refuse(tr("The event does not exist."));
+        return refuse(strings::text(QStringLiteral("calendarNoSuchEvent")));
     QList<RowWrite> writes;
     if (event->isPattern()) {
         for (qint64 exception : m_index.exceptionsOf(id))
@@ -167,7 +168,7 @@ qint64 EventStorage::changeOccurrence(qint64 patternId, int recurrenceIndex, con
     clearError();
     const auto pattern = m_index.find(patternId);
     if (!pattern || !pattern->isPattern() || recurrenceIndex < 0) {
-        refuse(tr("The occurrence belongs to no recurring event."));
+        refuse(strings::text(QStringLiteral("calendarNoSeries")));
         return 0;
     }
     SchedulerEvent exception = changed;
@@ -189,7 +190,7 @@ bool EventStorage::deleteOccurrence(qint64 patternId, int recurrenceIndex)
     clearError();
     const auto pattern = m_index.find(patternId);
     if (!pattern || !pattern->isPattern() || recurrenceIndex < 0)
-        return refuse(tr("The occurrence belongs to no recurring event."));
+        return refuse(strings::text(QStringLiteral("calendarNoSeries")));
     const qint64 existing = m_index.exceptionOf(patternId, recurrenceIndex);
     if (existing != 0) {
         const SchedulerEvent before = event(existing);

@@ -1,5 +1,7 @@
 #include "docktitlebar.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,10 +91,10 @@ void DockTitleBar::updateButtons()
     const bool floating = m_dock->isFloating();
     m_maximize->setVisible(!floating);
     m_maximize->setIcon(style()->standardIcon(m_maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
-    m_maximize->setToolTip(m_maximized ? tr("Restore") : tr("Maximize"));
+    m_maximize->setToolTip(strings::text(m_maximized ? QStringLiteral("dockRestore") : QStringLiteral("dockMaximize")));
     m_float->setVisible(m_dock->features() & QDockWidget::DockWidgetFloatable);
     m_float->setIcon(style()->standardIcon(floating ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarShadeButton));
-    m_float->setToolTip(floating ? tr("Dock") : tr("Float"));
+    m_float->setToolTip(strings::text(floating ? QStringLiteral("dockDock") : QStringLiteral("dockFloat")));
 }
 
 } // namespace quorv::docking

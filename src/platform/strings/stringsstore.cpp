@@ -2,6 +2,7 @@
 
 #include "calendarstrings.h"
 #include "datastrings.h"
+#include "toolkitstrings.h"
 
 namespace quorv::strings {
 
@@ -13,6 +14,7 @@ StringsStore &StringsStore::instance()
         auto *created = new StringsStore;
         registerCalendarStrings(*created);
         registerDataStrings(*created);
+        registerToolkitStrings(*created);
         return created;
     }();
     return *store;

@@ -1,5 +1,7 @@
 #include "platform/calendar/memoryeventstorage.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void notifications();
     void refusedEdits_data();
     void refusedEdits();
+    void refusalsSpeakTheChosenLanguage();
     void oddStoredEventsShownAsStored();
     void datesWithEvents();
 
@@ -386,6 +389,20 @@ void TestMemoryEventStorage::datesWithEvents()
     QCOMPARE(dates, (QSet<QDate>{QDate(2026, 3, 1), QDate(2026, 3, 2), QDate(2026, 3, 3), QDate(2026, 3, 5),
                                  QDate(2026, 3, 8)}));
     QVERIFY(storage.datesWithEvents(QDate(2026, 3, 8), QDate(2026, 3, 1)).isEmpty());
+}
+
+// A refusal is worded by the strings store, so a language's wording reaches the user.
+void TestMemoryEventStorage::refusalsSpeakTheChosenLanguage()
+{
+    auto &store = quorv::strings::StringsStore::instance();
+    const QString english = store.text(QStringLiteral("calendarNoStart"));
+    store.setOverride(QStringLiteral("calendarNoStart"), QStringLiteral("У события нет начала."));
+    MemoryEventStorage storage;
+    SchedulerEvent noStart = makeEvent(0, "no start", at("2026-03-10T10:00:00"), at("2026-03-10T11:00:00"));
+    noStart.start = QDateTime();
+    QCOMPARE(storage.createEvent(noStart), 0);
+    QCOMPARE(storage.lastError(), QStringLiteral("У события нет начала."));
+    store.setOverride(QStringLiteral("calendarNoStart"), english);
 }
 
 QTEST_GUILESS_MAIN(TestMemoryEventStorage)

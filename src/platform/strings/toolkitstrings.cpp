@@ -1,0 +1,36 @@
+#include "toolkitstrings.h"
+
+#include "stringsstore.h"
+
+namespace quorv::strings {
+
+namespace {
+
+constexpr DefaultText toolkitDefaults[] = {
+    {"calendarNoStart", "The event has no start."},
+    {"calendarEndBeforeStart", "The event's end date is before its start date."},
+    {"calendarBadRecurrence", "The recurrence pattern is not valid: %1"},
+    {"calendarNoSeries", "The occurrence belongs to no recurring event."},
+    {"calendarOccurrenceTaken", "That occurrence has been changed or deleted already."},
+    {"calendarNoSuchEvent", "The event does not exist."},
+    {"calendarNotLoaded", "The meetings are not loaded."},
+    {"dockRestore", "Restore"},
+    {"dockMaximize", "Maximize"},
+    {"dockDock", "Dock"},
+    {"dockFloat", "Float"},
+    {"alertClose", "Close"},
+};
+
+} // namespace
+
+void registerToolkitStrings(StringsStore &store)
+{
+    registerDefaults(store, toolkitDefaults);
+}
+
+QStringList toolkitIdentities()
+{
+    return identitiesOf(toolkitDefaults);
+}
+
+} // namespace quorv::strings
