@@ -3,6 +3,7 @@
 // participants grid and posted, per row. The real main window over an SQLite file of its own, offscreen.
 
 #include "support/benchmain.h"
+#include "support/benchrandom.h"
 #include "support/rawsqlite.h"
 
 #include "app/tmain.h"
@@ -33,6 +34,7 @@ namespace {
 
 using namespace quorv;
 using Clock = std::chrono::steady_clock;
+using bench::Random;
 
 constexpr int bigParticipants = 500;
 constexpr int bigAssignments = 2000;
@@ -41,25 +43,6 @@ constexpr int smallParticipants = 5;
 constexpr int smallAssignments = 2;
 constexpr int clicks = 15;
 constexpr int postedRows = 100;
-
-// splitmix64: the same file on every platform.
-class Random
-{
-public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    int between(int low, int high) { return low + int(next() % quint64(high - low + 1)); }
-    template <typename T, std::size_t N> const T &pick(const T (&pool)[N]) { return pool[next() % N]; }
-
-private:
-    quint64 m_state;
-};
 
 // Men and women as pairs of surname forms, so that a name reads as one person.
 const char *const surnames[][2] = {
