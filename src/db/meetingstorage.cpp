@@ -54,9 +54,7 @@ MeetingStorage::MeetingStorage(data::Connection &connection, data::Dataset *meet
 
 bool MeetingStorage::isPendingRow(int row) const
 {
-    const auto state = m_meetings->state();
-    return row == m_meetings->currentRow() &&
-           (state == data::Dataset::State::Edit || state == data::Dataset::State::Insert);
+    return row == m_meetings->currentRow() && m_meetings->hasPendingRow();
 }
 
 int MeetingStorage::rowOf(qint64 id) const

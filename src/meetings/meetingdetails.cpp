@@ -6,7 +6,6 @@
 #include "platform/grid/datagrid.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <utility>
 
@@ -15,18 +14,6 @@ namespace quorv::meetings {
 using data::Dataset;
 
 namespace {
-
-bool isPending(const Dataset *query)
-{
-    return query->state() == Dataset::State::Edit || query->state() == Dataset::State::Insert;
-}
-
-// Stores a pending row before rows are removed around it; a row its check drops is gone. False
-// when it stays pending.
-bool storePending(Dataset *query)
-{
-    return !isPending(query) || query->post() || !isPending(query);
-}
 
 // Deletes the grid's selected rows at once, the grid not redrawn row by row meanwhile.
 void deleteSelected(grid::DataGrid *grid)
@@ -46,11 +33,6 @@ void deleteSelected(grid::DataGrid *grid)
 ParticipantsController::ParticipantsController(const DetailsContext &context, QObject *parent)
     : QObject(parent), m_context(context)
 {
-    if (!m_context.confirm) {
-        m_context.confirm = [](const QString &caption, const QString &question) {
-            return QMessageBox::question(nullptr, caption, question) == QMessageBox::Yes;
-        };
-    }
     Dataset *participants = context.queries->dsetParticipants;
     connect(participants, &Dataset::afterInsert, this, &ParticipantsController::dsetParticipantsAfterInsert);
     connect(participants, &Dataset::beforePost, this, &ParticipantsController::dsetParticipantsBeforePost);
@@ -85,10 +67,10 @@ void ParticipantsController::acDeleteParticipantExecute()
     Dataset *participants = m_context.queries->dsetParticipants;
     if (participants->isEmpty())
         return;
-    const bool yes = m_context.confirm(m_context.text(QStringLiteral("msgWarning")),
+    const bool yes = m_context.meetings->confirm(m_context.text(QStringLiteral("msgWarning")),
                                        m_context.text(QStringLiteral("textDeleteParticipantsConfirmation")));
     // A row being typed is stored first, not thrown away with the deletion.
-    if (yes && storePending(participants))
+    if (yes && participants->settlePendingRow())
         deleteSelected(m_context.gParticipants);
     m_context.gParticipants->setFocus();
     // The assignments show the names of the participants that are left; a row typed there stays.
@@ -147,16 +129,6 @@ AssignmentsController::AssignmentsController(const DetailsContext &context, cons
                                              QObject *parent)
     : QObject(parent), m_context(context), m_participants(participants)
 {
-    if (!m_context.confirm) {
-        m_context.confirm = [](const QString &caption, const QString &question) {
-            return QMessageBox::question(nullptr, caption, question) == QMessageBox::Yes;
-        };
-    }
-    if (!m_context.inform) {
-        m_context.inform = [](const QString &caption, const QString &message) {
-            QMessageBox::information(nullptr, caption, message);
-        };
-    }
     Dataset *assignments = context.queries->dsetAssignments;
     connect(assignments, &Dataset::afterInsert, this, &AssignmentsController::dsetAssignmentsAfterInsert);
     connect(assignments, &Dataset::beforePost, this, &AssignmentsController::dsetAssignmentsBeforePost);
@@ -168,7 +140,7 @@ void AssignmentsController::acAddAssignmentExecute()
     db::MeetingQueries &queries = *m_context.queries;
     if (queries.dsetParticipants->isEmpty()) {
         // The same words in every language.
-        m_context.inform(QStringLiteral("Информация"), QStringLiteral("Не заполнены участники встречи"));
+        m_context.meetings->inform(QStringLiteral("Информация"), QStringLiteral("Не заполнены участники встречи"));
         return;
     }
     if (!m_context.meetings->canStartDetailRow())
@@ -184,8 +156,8 @@ void AssignmentsController::acDeleteAssignmentExecute()
     if (assignments->isEmpty())
         return;
     // The same words in every language.
-    if (m_context.confirm(QStringLiteral("Подтверждение"), QStringLiteral("Убрать выделенные поручения?"))
-        && storePending(assignments))
+    if (m_context.meetings->confirm(QStringLiteral("Подтверждение"), QStringLiteral("Убрать выделенные поручения?"))
+        && assignments->settlePendingRow())
         deleteSelected(m_context.gAssignments);
     m_context.gAssignments->setFocus();
 }
@@ -214,10 +186,10 @@ void AssignmentsController::dsetAssignmentsBeforePost(data::PostGuard *guard)
     guard->abandon();
 }
 
-bool AssignmentsController::settlePendingRow()
+bool AssignmentsController::settleBeforeDrop()
 {
     Dataset *assignments = m_context.queries->dsetAssignments;
-    if (!isPending(assignments))
+    if (!assignments->hasPendingRow())
         return true;
     if (assignments->state() == Dataset::State::Insert) {
         const bool untouched = assignments->value(QStringLiteral("PARTICIPANT_ID")).isNull()
@@ -240,7 +212,7 @@ void AssignmentsController::vAssignmentsDragDrop(const grid::DraggedRows &rows)
     if (!m_participants || m_participants->FDragView() != source || rows.grid != quintptr(source)
         || rows.process != QCoreApplication::applicationPid())
         return;
-    if (!settlePendingRow())
+    if (!settleBeforeDrop())
         return;
     db::MeetingQueries &queries = *m_context.queries;
     Dataset *participants = queries.dsetParticipants;

@@ -29,10 +29,6 @@ struct DetailsContext
     grid::DataGrid *gAssignments = nullptr;
     // A text of the message catalogue by its entry name, in the interface language.
     std::function<QString(const QString &entry)> text;
-    // Asks a question with Yes and No; a message box unless set.
-    std::function<bool(const QString &caption, const QString &question)> confirm;
-    // Tells something with an OK button; a message box unless set.
-    std::function<void(const QString &caption, const QString &message)> inform;
 };
 
 // The participants of the meeting whose details are shown (the queries' MID): adding and removing
@@ -89,7 +85,7 @@ public Q_SLOTS:
 private:
     // Stores a pending assignment before a drop: an untouched new row is dropped, anything typed is
     // posted; false when it stays pending (its check refused it).
-    bool settlePendingRow();
+    bool settleBeforeDrop();
 
     DetailsContext m_context;
     QPointer<const ParticipantsController> m_participants;

@@ -36,11 +36,6 @@ QString timeBlockText(const QDateTime &when)
     return text;
 }
 
-bool isPending(const data::Dataset *query)
-{
-    return query->state() == data::Dataset::State::Edit || query->state() == data::Dataset::State::Insert;
-}
-
 } // namespace
 
 MeetingsController::MeetingsController(const MeetingsContext &context, QObject *parent)
@@ -87,6 +82,16 @@ void MeetingsController::alertError(const QString &message)
     alert(m_context.text(QStringLiteral("msgSaveError")), message);
 }
 
+bool MeetingsController::confirm(const QString &caption, const QString &question)
+{
+    return m_context.confirm(caption, question);
+}
+
+void MeetingsController::inform(const QString &caption, const QString &message)
+{
+    QMessageBox::information(m_context.window, caption, message);
+}
+
 void MeetingsController::alert(const QString &caption, const QString &text)
 {
     if (m_context.dxAlert)
@@ -98,7 +103,7 @@ bool MeetingsController::postDetails()
     for (data::Dataset *query : {m_context.queries->dsetAssignments, m_context.queries->dsetParticipants}) {
         // A refusing check shows its own message, a failed write the query's alert; a row its check
         // drops (a participant without a name) is gone, and the work goes on.
-        if (isPending(query) && !query->post() && isPending(query))
+        if (!query->settlePendingRow())
             return false;
     }
     return true;

@@ -74,6 +74,9 @@ public:
     void warnNoEvent();
     // An alert window with the window's warning picture.
     void alert(const QString &caption, const QString &text);
+    // A question with Yes and No (No by default), and a notice with OK, over the window.
+    bool confirm(const QString &caption, const QString &question);
+    void inform(const QString &caption, const QString &message);
 
     static bool schedIsWorkTime(const QDateTime &time);
     bool schedBeforeDragEvent(const scheduler::Occurrence &occurrence) const;

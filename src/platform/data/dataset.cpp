@@ -162,7 +162,7 @@ bool Dataset::close()
     if (!isOpen())
         return true;
     // A post that a handler cancelled has discarded the row; any other failure keeps it pending.
-    if ((m_state == State::Edit || m_state == State::Insert) && !post() && m_state != State::Browse)
+    if (!settlePendingRow())
         return false;
     ++m_generation;
     Q_EMIT rowsAboutToBeReset();
@@ -194,7 +194,7 @@ QVariant Dataset::storedValue(int row, int field) const
 
 QVariant Dataset::value(int row, int field) const
 {
-    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+    if (row == m_current && hasPendingRow())
         return m_buffer.value(field);
     return storedValue(row, field);
 }
@@ -209,7 +209,7 @@ QVariantList Dataset::values(int row, const QBitArray &wanted) const
 void Dataset::values(int row, const QBitArray &wanted, QVariantList &into) const
 {
     into.resize(m_fields.size());
-    if (row == m_current && (m_state == State::Edit || m_state == State::Insert)) {
+    if (row == m_current && hasPendingRow()) {
         for (int field = 0; field < m_fields.size() && field < wanted.size(); ++field)
             if (wanted.testBit(field))
                 into[field] = m_buffer.value(field);

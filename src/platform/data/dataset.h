@@ -89,6 +89,11 @@ public:
     bool reopen();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
+    // A row is being edited or inserted.
+    bool hasPendingRow() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Posts the pending row, if any: true unless a row stays pending (a failed write, or a
+    // handler that abandoned it). A row a handler cancels is gone, and that counts as settled.
+    bool settlePendingRow() { return !hasPendingRow() || post() || !hasPendingRow(); }
 
     int fieldCount() const { return int(m_fields.size()); }
     const FieldDef &field(int index) const { return m_fields.at(index); }

@@ -239,8 +239,7 @@ void DataGrid::followDatasetRow(int row)
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
-    const bool pending = m_dataset && (m_dataset->state() == data::Dataset::State::Edit
-                                       || m_dataset->state() == data::Dataset::State::Insert);
+    const bool pending = m_dataset && m_dataset->hasPendingRow();
     if (event->key() == Qt::Key_Escape && pending && state() != EditingState) {
         m_dataset->cancel();
         event->accept();
