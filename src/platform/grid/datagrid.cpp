@@ -28,10 +28,21 @@ std::optional<DraggedRows> DraggedRows::from(const QMimeData *data)
 {
     if (!data || !data->hasFormat(DataGrid::rowsMimeType))
         return std::nullopt;
-    QDataStream in(data->data(DataGrid::rowsMimeType));
+    // Another program may put anything under this type: the keys are whole numbers, and their count
+    // must fit the bytes that hold them before anything is allocated for them.
+    const QByteArray payload = data->data(DataGrid::rowsMimeType);
+    QDataStream in(payload);
     DraggedRows rows;
     quint64 grid = 0;
-    in >> rows.process >> grid >> rows.gridName >> rows.keys;
+    quint32 count = 0;
+    in >> rows.process >> grid >> rows.gridName >> count;
+    if (in.status() != QDataStream::Ok || count > quint64(payload.size()) / sizeof(qint64))
+        return std::nullopt;
+    for (quint32 i = 0; i < count; ++i) {
+        qint64 key = 0;
+        in >> key;
+        rows.keys << key;
+    }
     if (in.status() != QDataStream::Ok)
         return std::nullopt;
     rows.grid = quintptr(grid);
@@ -336,7 +347,9 @@ void DataGrid::startDrag(Qt::DropActions)
     }
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
-    out << qint64(QCoreApplication::applicationPid()) << quint64(quintptr(this)) << objectName() << keys;
+    out << qint64(QCoreApplication::applicationPid()) << quint64(quintptr(this)) << objectName() << quint32(keys.size());
+    for (const QVariant &key : std::as_const(keys))
+        out << key.toLongLong();
     auto *payloadData = new QMimeData;
     payloadData->setData(rowsMimeType, payload);
     payloadData->setText(lines.join(QLatin1Char('\n'))); // other programs get the rows as text

@@ -21,7 +21,7 @@ namespace quorv::grid {
 
 class RowNumberProxy;
 
-// Rows dragged out of a grid: which grid of which process, and the keys of its rows.
+// Rows dragged out of a grid: which grid of which process, and the (whole-number) keys of its rows.
 struct DraggedRows
 {
     qint64 process = 0;

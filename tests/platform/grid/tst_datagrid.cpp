@@ -7,6 +7,7 @@
 #include "platform/grid/griddelegates.h"
 
 #include <QComboBox>
+#include <QDataStream>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMimeData>
@@ -247,6 +248,23 @@ private Q_SLOTS:
         broken.setData(DataGrid::rowsMimeType, QByteArray("\x01\x02", 2));
         QVERIFY(!grid::DraggedRows::from(&broken));
         QVERIFY(!grid::DraggedRows::from(nullptr));
+        // A count of keys that the data cannot hold is refused before anything is read for it.
+        QByteArray huge;
+        QDataStream out(&huge, QIODevice::WriteOnly);
+        out << qint64(1) << quint64(2) << QStringLiteral("gParticipants") << quint32(0xFFFFFFF0);
+        QMimeData hostile;
+        hostile.setData(DataGrid::rowsMimeType, huge);
+        QVERIFY(!grid::DraggedRows::from(&hostile));
+        // What a grid puts in a drag reads back as it was written.
+        QByteArray written;
+        QDataStream rows(&written, QIODevice::WriteOnly);
+        rows << qint64(7) << quint64(8) << QStringLiteral("gParticipants") << quint32(2) << qint64(11) << qint64(12);
+        QMimeData dragged;
+        dragged.setData(DataGrid::rowsMimeType, written);
+        const auto read = grid::DraggedRows::from(&dragged);
+        QVERIFY(read);
+        QCOMPARE(read->gridName, QStringLiteral("gParticipants"));
+        QCOMPARE(read->keys, QVariantList({qint64(11), qint64(12)}));
     }
 };
 
