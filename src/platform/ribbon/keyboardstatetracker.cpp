@@ -2,6 +2,7 @@
 
 #include "platform/ribbon/lockindicators.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -40,6 +41,9 @@ bool KeyboardStateTracker::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // A list or grid takes Insert to add a row; the editors' typing mode is not meant.
+        if (key->key() == Qt::Key_Insert && qobject_cast<QAbstractItemView *>(watched))
+            m_held.insert(key->key());
         if (!key->isAutoRepeat() && !m_held.contains(key->key())) {
             m_held.insert(key->key());
             handleKeyPress(key->key(), key->modifiers());

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void panelsInOrder();
     void insertKeyTogglesTheMode_data();
     void insertKeyTogglesTheMode();
+    void insertInAGridLeavesTheMode();
     void lockKeysCountedWithoutSystemLights();
 };
 
@@ -155,6 +157,19 @@ void TestRibbonStatusBar::panelsInOrder()
     QCoreApplication::processEvents();
     QVERIFY(first->width() < RibbonStatusBar::firstPanelWidth);
     QVERIFY(last->x() + last->width() <= bar->width());
+}
+
+// Insert in a grid adds a row there; the editors keep their typing mode.
+void TestRibbonStatusBar::insertInAGridLeavesTheMode()
+{
+    StatusWindow fixture;
+    auto *grid = new QTableView(fixture.window.centralWidget());
+    fixture.window.centralWidget()->layout()->addWidget(grid);
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QVERIFY(!fixture.statusBar->overwriteMode());
+    QTest::keyClick(fixture.editor, Qt::Key_Insert);
+    QVERIFY(fixture.statusBar->overwriteMode());
 }
 
 void TestRibbonStatusBar::insertKeyTogglesTheMode_data()
