@@ -3,6 +3,7 @@
 #include "platform/ribbon/lockindicators.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -41,8 +42,9 @@ bool KeyboardStateTracker::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // A list or grid takes Insert to add a row; the editors' typing mode is not meant.
-        if (key->key() == Qt::Key_Insert && qobject_cast<QAbstractItemView *>(watched))
+        // A list or grid takes Insert to add a row; the editors' typing mode is not meant. The
+        // focus widget decides: the press is seen first on its way through the window.
+        if (key->key() == Qt::Key_Insert && qobject_cast<QAbstractItemView *>(QApplication::focusWidget()))
             m_held.insert(key->key());
         if (!key->isAutoRepeat() && !m_held.contains(key->key())) {
             m_held.insert(key->key());

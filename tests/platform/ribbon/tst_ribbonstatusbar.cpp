@@ -166,9 +166,15 @@ void TestRibbonStatusBar::insertInAGridLeavesTheMode()
     auto *grid = new QTableView(fixture.window.centralWidget());
     fixture.window.centralWidget()->layout()->addWidget(grid);
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-    QTest::keyClick(grid, Qt::Key_Insert);
+    // As a user's key arrives: through the window, to the focused grid.
+    fixture.window.activateWindow();
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(fixture.window.windowHandle(), Qt::Key_Insert);
     QVERIFY(!fixture.statusBar->overwriteMode());
-    QTest::keyClick(fixture.editor, Qt::Key_Insert);
+    fixture.editor->setFocus();
+    QTRY_VERIFY(fixture.editor->hasFocus());
+    QTest::keyClick(fixture.window.windowHandle(), Qt::Key_Insert);
     QVERIFY(fixture.statusBar->overwriteMode());
 }
 
