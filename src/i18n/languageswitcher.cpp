@@ -1,7 +1,8 @@
 #include "languageswitcher.h"
 
-#include "datatexts.h"
+#include "toolkittexts.h"
 #include "messagecatalogue.h"
+#include "programtexts.h"
 #include "platform/calendar/holidays.h"
 #include "platform/strings/stringsstore.h"
 
@@ -80,7 +81,8 @@ void LanguageSwitcher::MakeGrid(const QString &code)
 void LanguageSwitcher::MakeAppInterface(const QString &code)
 {
     m_catalogue.apply(code);
-    applyDataTexts(strings::StringsStore::instance(), code);
+    applyToolkitTexts(strings::StringsStore::instance(), code);
+    applyProgramTexts(strings::StringsStore::instance(), code);
     if (m_interfaceCaptions)
         m_interfaceCaptions(code);
     m_language = code;

@@ -2,6 +2,8 @@
 
 #include "languagetable.h"
 
+#include "platform/strings/stringsstore.h"
+
 namespace quorv::i18n {
 
 namespace {
@@ -19,7 +21,27 @@ const LanguageTable &table()
     return texts;
 }
 
+// The entries start empty, as nothing shows them before the first language is put into effect.
+void registerEntries(strings::StringsStore &store)
+{
+    for (auto it = table().cbegin(); it != table().cend(); ++it)
+        if (!store.isKnown(it.key()))
+            store.registerDefault(it.key(), QString());
+}
+
 } // namespace
+
+MessageCatalogue::MessageCatalogue() : m_own(std::make_unique<strings::StringsStore>()), m_store(*m_own)
+{
+    registerEntries(m_store);
+}
+
+MessageCatalogue::MessageCatalogue(strings::StringsStore &store) : m_store(store)
+{
+    registerEntries(m_store);
+}
+
+MessageCatalogue::~MessageCatalogue() = default;
 
 const QStringList &MessageCatalogue::languages()
 {
@@ -30,7 +52,7 @@ const QStringList &MessageCatalogue::languages()
 
 MessageCatalogue &MessageCatalogue::current()
 {
-    static MessageCatalogue catalogue;
+    static MessageCatalogue catalogue(strings::StringsStore::instance());
     return catalogue;
 }
 
@@ -41,10 +63,15 @@ bool MessageCatalogue::apply(const QString &code)
     for (auto it = table().cbegin(); it != table().cend(); ++it) {
         const auto text = it.value().constFind(code);
         if (text != it.value().cend())
-            m_texts.insert(it.key(), *text);
+            m_store.setOverride(it.key(), *text);
     }
     m_language = code;
     return true;
+}
+
+QString MessageCatalogue::text(const QString &entry) const
+{
+    return m_store.text(entry);
 }
 
 QStringList MessageCatalogue::entries() const

@@ -2,6 +2,8 @@
 
 #include "calendarstrings.h"
 #include "datastrings.h"
+#include "enginestrings.h"
+#include "gridstrings.h"
 #include "toolkitstrings.h"
 
 namespace quorv::strings {
@@ -13,7 +15,9 @@ StringsStore &StringsStore::instance()
     static StringsStore *store = [] {
         auto *created = new StringsStore;
         registerCalendarStrings(*created);
+        registerGridStrings(*created);
         registerDataStrings(*created);
+        registerEngineStrings(*created);
         registerToolkitStrings(*created);
         return created;
     }();
@@ -40,6 +44,21 @@ void StringsStore::setOverride(const QString &identity, const QString &text)
         return;
     m_overrides.insert(identity, text);
     Q_EMIT changed();
+}
+
+void StringsStore::setLocale(const QLocale &locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    Q_EMIT changed();
+}
+
+QStringList StringsStore::identities() const
+{
+    QStringList names = m_defaults.keys();
+    names.sort();
+    return names;
 }
 
 QString text(const QString &identity)

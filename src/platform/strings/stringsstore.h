@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,12 +34,20 @@ public:
     bool isKnown(const QString &identity) const { return m_defaults.contains(identity); }
     void setOverride(const QString &identity, const QString &text);
 
+    // The language the toolkit formats dates in: the day and month names the calendar draws
+    // follow it. English (United States) until a language sets it.
+    QLocale locale() const { return m_locale; }
+    void setLocale(const QLocale &locale);
+    // Every identity with a default, sorted.
+    QStringList identities() const;
+
 Q_SIGNALS:
     void changed();
 
 private:
     QHash<QString, QString> m_defaults;
     QHash<QString, QString> m_overrides;
+    QLocale m_locale{QLocale::English, QLocale::UnitedStates};
 };
 
 // Shorthand for StringsStore::instance().text(identity).

@@ -1,9 +1,11 @@
-#include "datatexts.h"
+#include "toolkittexts.h"
 
 #include "languagetable.h"
 
 #include "platform/strings/datastrings.h"
+#include "platform/strings/enginestrings.h"
 #include "platform/strings/stringsstore.h"
+#include "platform/strings/toolkitstrings.h"
 
 namespace quorv::i18n {
 
@@ -12,24 +14,25 @@ namespace {
 const LanguageTable &wordings()
 {
     static const LanguageTable table =
-        readLanguageTable(QStringLiteral(":/quorv/i18n/datatexts.tsv"),
+        readLanguageTable(QStringLiteral(":/quorv/i18n/toolkittexts.tsv"),
                           {QStringLiteral("RU"), QStringLiteral("DE"), QStringLiteral("FR")});
     return table;
 }
 
 } // namespace
 
-void applyDataTexts(strings::StringsStore &store, const QString &code)
+void applyToolkitTexts(strings::StringsStore &store, const QString &code)
 {
-    const QStringList identities = strings::dataIdentities();
+    const QStringList identities =
+        strings::dataIdentities() + strings::engineIdentities() + strings::toolkitIdentities();
     for (const QString &identity : identities) {
         if (code == QLatin1String("EN")) {
             store.setOverride(identity, store.defaultText(identity));
             continue;
         }
-        const QString wording = wordings().value(identity).value(code);
-        if (!wording.isEmpty())
-            store.setOverride(identity, wording);
+        const auto wording = wordings().value(identity).constFind(code);
+        if (wording != wordings().value(identity).cend())
+            store.setOverride(identity, *wording);
     }
 }
 
