@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "i18n/programtexts.h"
+
 #include <QCoreApplication>
 
 namespace quorv::app {
@@ -38,12 +40,12 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
             } else if (i + 1 < arguments.size()) {
                 value = arguments.at(++i);
             } else {
-                result.error = QStringLiteral("The option %1 needs a value.").arg(name);
+                result.error = i18n::text(QStringLiteral("cliOptionNeedsValue")).arg(name);
                 return result;
             }
             options.append({name, value});
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            result.error = QStringLiteral("Unknown option %1.").arg(argument);
+            result.error = i18n::text(QStringLiteral("cliUnknownOption")).arg(argument);
             return result;
         } else {
             positional << argument;
@@ -52,20 +54,20 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
     if (result.help || result.version)
         return result;
     if (result.demoCalendar && !positional.isEmpty()) {
-        result.error = QStringLiteral("--demo-calendar opens a window and takes no command.");
+        result.error = i18n::text(QStringLiteral("cliDemoTakesNoCommand"));
         return result;
     }
 
     if (!positional.isEmpty()) {
         result.command = registry.match(positional);
         if (!result.command) {
-            result.error = QStringLiteral("Unknown command \"%1\".").arg(positional.join(QLatin1Char(' ')));
+            result.error = i18n::text(QStringLiteral("cliUnknownCommand")).arg(positional.join(QLatin1Char(' ')));
             return result;
         }
         result.arguments = positional.mid(result.command->words.size());
         if (result.arguments.size() < result.command->minArguments
             || result.arguments.size() > result.command->maxArguments) {
-            result.error = QStringLiteral("Usage: quorv %1").arg(result.command->synopsis);
+            result.error = i18n::text(QStringLiteral("cliUsage")).arg(result.command->synopsis);
             return result;
         }
     }
@@ -75,7 +77,7 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
         } else if (result.command && result.command->valueOptions.contains(name)) {
             result.options.insert(name, value);
         } else {
-            result.error = QStringLiteral("Unknown option %1.").arg(name);
+            result.error = i18n::text(QStringLiteral("cliUnknownOption")).arg(name);
             return result;
         }
     }
@@ -84,27 +86,13 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
 
 QString helpText(const SubcommandRegistry &registry)
 {
-    QString text = QStringLiteral(
-        "Usage: quorv [--database PATH|postgresql://...] [COMMAND]\n"
-        "\n"
-        "Plans meetings and keeps their minutes. Without a command, the window opens.\n"
-        "\n"
-        "Options:\n"
-        "  --database PATH|URL  the SQLite file or PostgreSQL server to use\n"
-        "                       (default: $QUORV_DATABASE, else DB/Quorv.db beside the program\n"
-        "                       when that folder is writable, else the user's data folder)\n"
-        "  -h, --help           show this help\n"
-        "  -v, --version        show the version\n"
-        "  --demo-calendar      try the calendar on a generated week of meetings, without a database\n"
-        "\n"
-        "Commands (never open a window):\n");
+    QString text = i18n::text(QStringLiteral("cliHelp"));
     int width = 0;
     for (const Subcommand &command : registry.all())
         width = std::max(width, int(command.synopsis.size()));
     for (const Subcommand &command : registry.all())
         text += QStringLiteral("  %1  %2\n").arg(command.synopsis, -width).arg(command.summary);
-    text += QStringLiteral("\nA PostgreSQL URL has the form postgresql://user@host:port/dbname; the password comes\n"
-                           "from the URL, PGPASSWORD or ~/.pgpass.\n");
+    text += i18n::text(QStringLiteral("cliHelpPostgreSqlUrl"));
     return text;
 }
 

@@ -1,11 +1,12 @@
 #include "databasecommands.h"
 
 #include "commandline.h"
-#include "progressline.h"
 #include "db/databasecheck.h"
 #include "db/databasecopy.h"
 #include "db/schemaversion.h"
+#include "i18n/programtexts.h"
 #include "platform/data/connection.h"
+#include "progressline.h"
 
 #include <QTextStream>
 
@@ -43,11 +44,15 @@ int initDatabase(const SubcommandCall &call)
     }
     const QString shown = target->displayName();
     if (before.kind == db::SchemaState::Kind::Empty)
-        call.out << QStringLiteral("Created the Quorv schema (version %1) in %2.").arg(db::currentSchemaVersion).arg(shown) << Qt::endl;
+        call.out << i18n::text(QStringLiteral("dbCreatedSchema")).arg(db::currentSchemaVersion).arg(shown) << Qt::endl;
     else if (before.version < db::currentSchemaVersion)
-        call.out << QStringLiteral("Brought %1 from schema version %2 to %3.").arg(shown).arg(before.version).arg(db::currentSchemaVersion) << Qt::endl;
+        call.out << i18n::text(QStringLiteral("dbUpgradedSchema"))
+                        .arg(shown)
+                        .arg(before.version)
+                        .arg(db::currentSchemaVersion)
+                 << Qt::endl;
     else
-        call.out << QStringLiteral("%1 already holds the Quorv schema (version %2); nothing to do.").arg(shown).arg(before.version) << Qt::endl;
+        call.out << i18n::text(QStringLiteral("dbSchemaUpToDate")).arg(shown).arg(before.version) << Qt::endl;
     return 0;
 }
 
@@ -70,7 +75,7 @@ int checkDatabase(const SubcommandCall &call)
 int copyDatabase(const SubcommandCall &call)
 {
     if (!call.options.contains(QStringLiteral("--to"))) {
-        call.err << QStringLiteral("Usage: quorv db copy --to TARGET (a new SQLite file or an empty PostgreSQL database)") << Qt::endl;
+        call.err << i18n::text(QStringLiteral("dbCopyUsage")) << Qt::endl;
         return 2;
     }
     const auto source = targetOf(call.database, call.err);
@@ -78,7 +83,7 @@ int copyDatabase(const SubcommandCall &call)
     if (!source || !destination)
         return 1;
     if (source->toString() == destination->toString()) {
-        call.err << QStringLiteral("The source and the target are the same database.") << Qt::endl;
+        call.err << i18n::text(QStringLiteral("dbCopySameDatabase")) << Qt::endl;
         return 1;
     }
     Connection from;
@@ -97,9 +102,9 @@ int copyDatabase(const SubcommandCall &call)
     auto progress = [&](const QString &table, qint64 done, qint64 total) {
         if (done == total) {
             copied += done;
-            line.keep(QStringLiteral("Copied %1: %2 rows").arg(table).arg(done));
+            line.keep(i18n::text(QStringLiteral("dbCopiedTable")).arg(table).arg(done));
         } else {
-            line.show(QStringLiteral("Copying %1: %2 of %3 rows").arg(table).arg(done).arg(total));
+            line.show(i18n::text(QStringLiteral("dbCopyingTable")).arg(table).arg(done).arg(total));
         }
     };
     QString error;
@@ -107,8 +112,9 @@ int copyDatabase(const SubcommandCall &call)
         call.err << error << Qt::endl;
         return 1;
     }
-    call.out << QStringLiteral("Copied %1 rows from %2 to %3.").arg(copied).arg(source->displayName(), destination->displayName())
-             << Qt::endl;
+    call.out
+        << i18n::text(QStringLiteral("dbCopiedRows")).arg(copied).arg(source->displayName(), destination->displayName())
+        << Qt::endl;
     return 0;
 }
 
@@ -118,16 +124,25 @@ void addDatabaseCommands(SubcommandRegistry &registry)
 {
     registry.add({{QStringLiteral("db"), QStringLiteral("init")},
                   QStringLiteral("db init"),
-                  QStringLiteral("create the schema in a new database"),
-                  {}, 0, 0, initDatabase});
+                  i18n::text(QStringLiteral("dbInitSummary")),
+                  {},
+                  0,
+                  0,
+                  initDatabase});
     registry.add({{QStringLiteral("db"), QStringLiteral("check")},
                   QStringLiteral("db check"),
-                  QStringLiteral("print the schema version, an integrity check and the row counts"),
-                  {}, 0, 0, checkDatabase});
+                  i18n::text(QStringLiteral("dbCheckSummary")),
+                  {},
+                  0,
+                  0,
+                  checkDatabase});
     registry.add({{QStringLiteral("db"), QStringLiteral("copy")},
                   QStringLiteral("db copy --to TARGET"),
-                  QStringLiteral("copy every row into a new, empty database (SQLite or PostgreSQL)"),
-                  {QStringLiteral("--to")}, 0, 0, copyDatabase});
+                  i18n::text(QStringLiteral("dbCopySummary")),
+                  {QStringLiteral("--to")},
+                  0,
+                  0,
+                  copyDatabase});
 }
 
 } // namespace quorv::app

@@ -2,10 +2,11 @@
 
 #include "commanddatabase.h"
 #include "commandline.h"
-#include "progressline.h"
+#include "i18n/programtexts.h"
 #include "meetings/calendarexport.h"
 #include "meetings/calendarimport.h"
 #include "platform/data/connection.h"
+#include "progressline.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -25,8 +26,9 @@ meetings::ExchangeProgress progressLine(const SubcommandCall &call, const QStrin
     if (!line->onTerminal())
         return {};
     return [line, what, percent](qint64 done, qint64 total) {
-        const QString amount = percent ? QStringLiteral("%1%").arg(total > 0 ? done * 100 / total : 100)
-                                       : QStringLiteral("%1 of %2").arg(done).arg(total);
+        const QString amount =
+            percent ? i18n::text(QStringLiteral("exchangePercent")).arg(total > 0 ? done * 100 / total : 100)
+                    : i18n::text(QStringLiteral("exchangeOfTotal")).arg(done).arg(total);
         const QString text = what + QLatin1Char(' ') + amount;
         if (done >= total)
             line->keep(text);
@@ -42,16 +44,17 @@ int exportIcs(const SubcommandCall &call)
         return 1;
     const QString file = call.arguments.first();
     QString error;
-    const auto result = meetings::exportCalendar(connection, file, progressLine(call, QStringLiteral("Exporting meetings:"), false),
-                                                 &error);
+    const auto result = meetings::exportCalendar(
+        connection, file, progressLine(call, i18n::text(QStringLiteral("exchangeExporting")), false), &error);
     if (!result) {
         call.err << error << Qt::endl;
         return 1;
     }
     if (result->withoutStart > 0)
-        call.err << QStringLiteral("%1 meetings without a start were left out.").arg(result->withoutStart) << Qt::endl;
-    call.out << QStringLiteral("Exported %1 meetings to %2.").arg(result->events).arg(QFileInfo(file).absoluteFilePath())
-             << Qt::endl;
+        call.err << i18n::text(QStringLiteral("exchangeWithoutStart")).arg(result->withoutStart) << Qt::endl;
+    call.out
+        << i18n::text(QStringLiteral("exchangeExported")).arg(result->events).arg(QFileInfo(file).absoluteFilePath())
+        << Qt::endl;
     return 0;
 }
 
@@ -62,16 +65,18 @@ int importIcs(const SubcommandCall &call)
         return 1;
     const QString file = call.arguments.first();
     QString error;
-    const auto result = meetings::importCalendar(connection, file, progressLine(call, QStringLiteral("Reading events:"), true),
-                                                 &error);
+    const auto result = meetings::importCalendar(
+        connection, file, progressLine(call, i18n::text(QStringLiteral("exchangeReadingEvents")), true), &error);
     if (!result) {
         call.err << error << Qt::endl;
         return 1;
     }
     QString rooms;
     if (result->roomsAdded > 0)
-        rooms = QStringLiteral(" and %1 new meeting rooms").arg(result->roomsAdded);
-    call.out << QStringLiteral("Added %1 meetings%2 from %3.").arg(result->meetings).arg(rooms, QFileInfo(file).absoluteFilePath())
+        rooms = i18n::text(QStringLiteral("exchangeNewRooms")).arg(result->roomsAdded);
+    call.out << i18n::text(QStringLiteral("exchangeAdded"))
+                    .arg(result->meetings)
+                    .arg(rooms, QFileInfo(file).absoluteFilePath())
              << Qt::endl;
     return 0;
 }
@@ -82,12 +87,18 @@ void addExchangeCommands(SubcommandRegistry &registry)
 {
     registry.add({{QStringLiteral("export-ics")},
                   QStringLiteral("export-ics FILE"),
-                  QStringLiteral("write every meeting to an iCalendar file (replacing it)"),
-                  {}, 1, 1, exportIcs});
+                  i18n::text(QStringLiteral("exchangeExportSummary")),
+                  {},
+                  1,
+                  1,
+                  exportIcs});
     registry.add({{QStringLiteral("import-ics")},
                   QStringLiteral("import-ics FILE"),
-                  QStringLiteral("add every event of an iCalendar file as a new meeting"),
-                  {}, 1, 1, importIcs});
+                  i18n::text(QStringLiteral("exchangeImportSummary")),
+                  {},
+                  1,
+                  1,
+                  importIcs});
 }
 
 } // namespace quorv::app

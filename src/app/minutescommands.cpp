@@ -3,6 +3,7 @@
 #include "commanddatabase.h"
 #include "commandline.h"
 #include "export/exporttowordtemplate.h"
+#include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,12 @@ int writeMinutes(const SubcommandCall &call)
     bool isNumber = false;
     const qlonglong meetingId = call.arguments.value(0).toLongLong(&isNumber);
     if (!isNumber) {
-        call.err << QStringLiteral("“%1” is not a meeting ID (a whole number).").arg(call.arguments.value(0)) << Qt::endl;
+        call.err << i18n::text(QStringLiteral("minutesIdNotNumber")).arg(call.arguments.value(0)) << Qt::endl;
         return 2;
     }
     const QString target = QFileInfo(call.arguments.value(1)).absoluteFilePath();
     if (QFileInfo(target).isDir()) {
-        call.err << QStringLiteral("%1 is a folder; give the name of the document to write.").arg(QDir::toNativeSeparators(target))
+        call.err << i18n::text(QStringLiteral("minutesTargetIsFolder")).arg(QDir::toNativeSeparators(target))
                  << Qt::endl;
         return 1;
     }
@@ -42,7 +43,7 @@ int writeMinutes(const SubcommandCall &call)
         call.err << error << Qt::endl;
         return 1;
     }
-    call.out << QStringLiteral("Wrote the minutes of meeting %1 to %2.").arg(meetingId).arg(QDir::toNativeSeparators(target))
+    call.out << i18n::text(QStringLiteral("minutesWrote")).arg(meetingId).arg(QDir::toNativeSeparators(target))
              << Qt::endl;
     return 0;
 }
@@ -53,7 +54,7 @@ void addMinutesCommands(SubcommandRegistry &registry)
 {
     Subcommand minutes{{QStringLiteral("minutes")},
                        QStringLiteral("minutes ID FILE [--lang CODE]"),
-                       QStringLiteral("write the minutes document (.docx) of a meeting; CODE is RU, EN (the default), DE or FR"),
+                       i18n::text(QStringLiteral("minutesSummary")),
                        {QStringLiteral("--lang")},
                        2,
                        2,

@@ -2,11 +2,12 @@
 
 #include "commanddatabase.h"
 #include "commandline.h"
-#include "progressline.h"
 #include "content/reportexport.h"
 #include "content/reportquery.h"
+#include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataset.h"
+#include "progressline.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -26,14 +27,16 @@ int writeReport(const SubcommandCall &call)
     const QList<content::ReportColumn> columns = content::visibleColumns(content::defaultReportColumns());
 
     ProgressLine line(call.err);
-    line.show(QStringLiteral("Reading the assignments report…"));
+    line.show(i18n::text(QStringLiteral("reportReading")));
     const std::unique_ptr<data::Dataset> report = content::openReportColumns(connection, columns, &error);
     if (!report) {
         line.clear();
         call.err << error << Qt::endl;
         return 1;
     }
-    auto progress = [&](int done, int total) { line.show(QStringLiteral("Writing row %1 of %2").arg(done).arg(total)); };
+    auto progress = [&](int done, int total) {
+        line.show(i18n::text(QStringLiteral("reportWritingRow")).arg(done).arg(total));
+    };
     const bool written = content::ReportExport::write(*report, columns, content::ReportExport::newestMeetingFirst(*report),
                                                       path, &error, progress);
     line.clear();
@@ -41,7 +44,7 @@ int writeReport(const SubcommandCall &call)
         call.err << error << Qt::endl;
         return 1;
     }
-    call.out << QStringLiteral("Wrote %1 assignments to %2.").arg(report->recordCount()).arg(QDir::toNativeSeparators(path))
+    call.out << i18n::text(QStringLiteral("reportWrote")).arg(report->recordCount()).arg(QDir::toNativeSeparators(path))
              << Qt::endl;
     return 0;
 }
@@ -52,8 +55,11 @@ void addReportCommands(SubcommandRegistry &registry)
 {
     registry.add({{QStringLiteral("report-xls")},
                   QStringLiteral("report-xls FILE"),
-                  QStringLiteral("save the assignments report as an Excel 97-2003 workbook (.xls)"),
-                  {}, 1, 1, writeReport});
+                  i18n::text(QStringLiteral("reportXlsSummary")),
+                  {},
+                  1,
+                  1,
+                  writeReport});
 }
 
 } // namespace quorv::app

@@ -1,17 +1,26 @@
 #include "reportcolumns.h"
 
+#include "i18n/programtexts.h"
+
 namespace quorv::content {
 
 QList<ReportColumn> defaultReportColumns()
 {
     return {
-        {QStringLiteral("vRepMEET_DATE"), QStringLiteral("START"), QStringLiteral("Date"), ReportValue::Date, 84, true},
-        {QStringLiteral("vRepMEET_SUBJECT"), QStringLiteral("MEET_SUBJECT"), QStringLiteral("Subject"), ReportValue::Text, 209, true},
-        {QStringLiteral("vRepASSIGNMENT"), QStringLiteral("ASSIGNMENT"), QStringLiteral("Assignment"), ReportValue::Text, 413, true},
-        {QStringLiteral("vRepNAME"), QStringLiteral("p.FIO"), QStringLiteral("Executor's name"), ReportValue::Text, 176, true},
-        {QStringLiteral("vRepTERM_DATE"), QStringLiteral("TERM_DATE"), QStringLiteral("Term"), ReportValue::DateOrDateTime, 79, true},
-        {QStringLiteral("vRepNOTE"), QStringLiteral("NOTE"), QStringLiteral("Note"), ReportValue::Text, 100, false},
-        {QStringLiteral("vRepDONE"), QStringLiteral("DN"), QStringLiteral("Done"), ReportValue::DoneFlag, 100, true},
+        {QStringLiteral("vRepMEET_DATE"), QStringLiteral("START"), i18n::text(QStringLiteral("reportColumnDate")),
+         ReportValue::Date, 84, true},
+        {QStringLiteral("vRepMEET_SUBJECT"), QStringLiteral("MEET_SUBJECT"),
+         i18n::text(QStringLiteral("reportColumnSubject")), ReportValue::Text, 209, true},
+        {QStringLiteral("vRepASSIGNMENT"), QStringLiteral("ASSIGNMENT"),
+         i18n::text(QStringLiteral("reportColumnAssignment")), ReportValue::Text, 413, true},
+        {QStringLiteral("vRepNAME"), QStringLiteral("p.FIO"), i18n::text(QStringLiteral("reportColumnExecutor")),
+         ReportValue::Text, 176, true},
+        {QStringLiteral("vRepTERM_DATE"), QStringLiteral("TERM_DATE"), i18n::text(QStringLiteral("reportColumnTerm")),
+         ReportValue::DateOrDateTime, 79, true},
+        {QStringLiteral("vRepNOTE"), QStringLiteral("NOTE"), i18n::text(QStringLiteral("reportColumnNote")),
+         ReportValue::Text, 100, false},
+        {QStringLiteral("vRepDONE"), QStringLiteral("DN"), i18n::text(QStringLiteral("reportColumnDone")),
+         ReportValue::DoneFlag, 100, true},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "reportexport.h"
 
+#include "i18n/programtexts.h"
 #include "platform/data/dataset.h"
 #include "platform/xls/workbookwriter.h"
 
@@ -12,6 +13,11 @@
 #include <numeric>
 
 namespace quorv::content {
+
+QString ReportExport::sheetName()
+{
+    return i18n::text(QStringLiteral("reportSheetName"));
+}
 
 namespace {
 
@@ -146,7 +152,7 @@ bool ReportExport::write(const data::Dataset &report, const QList<ReportColumn> 
     for (const ReportColumn &column : columns) {
         const int field = report.fieldIndex(column.field);
         if (field < 0) {
-            *error = QStringLiteral("The report has no field %1 for the column \"%2\".").arg(column.field, column.caption);
+            *error = i18n::text(QStringLiteral("reportNoFieldForColumn")).arg(column.field, column.caption);
             return false;
         }
         fields << field;
@@ -166,7 +172,7 @@ bool ReportExport::write(const data::Dataset &report, const QList<ReportColumn> 
     for (int done = 0; done < total; ++done) {
         const int row = rows.at(done);
         if (row < 0 || row >= report.recordCount()) {
-            *error = QStringLiteral("The report has no row %1.").arg(row);
+            *error = i18n::text(QStringLiteral("reportNoRow")).arg(row);
             return false;
         }
         values.clear();

@@ -36,7 +36,7 @@ public:
     static bool write(const data::Dataset &report, const QList<ReportColumn> &columns, const QList<int> &rows,
                       const QString &path, QString *error, const Progress &progress = {});
 
-    static QString sheetName() { return QStringLiteral("Report of assignments"); }
+    static QString sheetName();
 };
 
 } // namespace quorv::content

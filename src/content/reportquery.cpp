@@ -1,6 +1,7 @@
 #include "reportquery.h"
 
 #include "db/meetingqueries.h"
+#include "i18n/programtexts.h"
 #include "platform/data/dataset.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::unique_ptr<data::Dataset> openReportColumns(data::Connection &connection, c
         const auto found = std::find_if(reportFields.cbegin(), reportFields.cend(),
                                         [&](const data::FieldDef &field) { return field.name.compare(name, Qt::CaseInsensitive) == 0; });
         if (found == reportFields.cend()) {
-            *error = QStringLiteral("The report has no field %1.").arg(name);
+            *error = i18n::text(QStringLiteral("reportNoField")).arg(name);
             return nullptr;
         }
         data::FieldDef field = *found;

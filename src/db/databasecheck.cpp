@@ -3,6 +3,8 @@
 #include "meetingschema.h"
 #include "schemaversion.h"
 
+#include "i18n/programtexts.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,14 +27,14 @@ void checkSqliteIntegrity(data::Connection &connection, CheckReport &report)
     QSqlQuery references(connection.database());
     if (references.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
         while (references.next())
-            findings << QStringLiteral("%1 row %2 refers to a missing %3 row")
+            findings << i18n::text(QStringLiteral("dbCheckMissingReference"))
                             .arg(references.value(0).toString(), references.value(1).toString(),
                                  references.value(2).toString());
     }
     if (findings.isEmpty()) {
-        report.lines << QStringLiteral("Integrity: ok");
+        report.lines << i18n::text(QStringLiteral("dbCheckIntegrityOk"));
     } else {
-        report.lines << QStringLiteral("Integrity: %1 problem(s)").arg(findings.size());
+        report.lines << i18n::text(QStringLiteral("dbCheckIntegrityProblems")).arg(findings.size());
         for (const QString &finding : findings)
             report.lines << QStringLiteral("  ") + finding;
         report.problems << findings;
@@ -49,9 +51,10 @@ void checkColumns(data::Connection &connection, CheckReport &report)
             if (upper.indexOf(column.name) < 0 && upper.indexOf(column.name.toLower()) < 0)
                 missing << column.name;
         if (upper.isEmpty())
-            report.problems << QStringLiteral("The table %1 is missing.").arg(table.name);
+            report.problems << i18n::text(QStringLiteral("dbCheckTableMissing")).arg(table.name);
         else if (!missing.isEmpty())
-            report.problems << QStringLiteral("The table %1 lacks the columns %2.").arg(table.name, missing.join(QLatin1String(", ")));
+            report.problems << i18n::text(QStringLiteral("dbCheckTableLacksColumns"))
+                                   .arg(table.name, missing.join(QLatin1String(", ")));
     }
 }
 
@@ -61,35 +64,38 @@ CheckReport checkDatabase(data::Connection &connection)
 {
     CheckReport report;
     const bool sqlite = connection.engine() == data::Engine::Sqlite;
-    report.lines << QStringLiteral("Database: %1").arg(connection.target().displayName());
+    report.lines << i18n::text(QStringLiteral("dbCheckDatabase")).arg(connection.target().displayName());
     const QVariant engineVersion = connection.scalar(sqlite ? QStringLiteral("SELECT sqlite_version()")
                                                             : QStringLiteral("SHOW server_version"));
-    report.lines << QStringLiteral("Engine: %1 %2").arg(sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"),
-                                                        engineVersion.toString());
+    report.lines << i18n::text(QStringLiteral("dbCheckEngine"))
+                        .arg(sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"),
+                             engineVersion.toString());
 
     const SchemaState state = inspectSchema(connection);
     switch (state.kind) {
     case SchemaState::Kind::Empty:
-        report.problems << QStringLiteral("The database is empty: it holds no Quorv schema (quorv db init creates it).");
+        report.problems << i18n::text(QStringLiteral("dbCheckEmpty"));
         break;
     case SchemaState::Kind::Foreign:
-        report.problems << QStringLiteral("The database is not a Quorv database: it holds other tables (%1).")
-                               .arg(state.foreignTables.join(QLatin1String(", ")));
+        report.problems
+            << i18n::text(QStringLiteral("dbCheckForeign")).arg(state.foreignTables.join(QLatin1String(", ")));
         break;
     case SchemaState::Kind::Unreadable:
-        report.problems << QStringLiteral("The schema cannot be read: %1").arg(state.error);
+        report.problems << i18n::text(QStringLiteral("dbCheckSchemaUnreadable")).arg(state.error);
         break;
     case SchemaState::Kind::Quorv:
-        report.lines << QStringLiteral("Schema version: %1%2")
+        report.lines << i18n::text(QStringLiteral("dbCheckSchemaVersion"))
                             .arg(state.version)
-                            .arg(state.version == currentSchemaVersion ? QStringLiteral(" (current)")
+                            .arg(state.version == currentSchemaVersion
+                                     ? i18n::text(QStringLiteral("dbCheckVersionCurrent"))
                                  : state.version > currentSchemaVersion
-                                     ? QStringLiteral(" (newer than this program, %1)").arg(currentSchemaVersion)
-                                     : QStringLiteral(" (older; opening it in Quorv brings it to %1)").arg(currentSchemaVersion));
+                                     ? i18n::text(QStringLiteral("dbCheckVersionNewer")).arg(currentSchemaVersion)
+                                     : i18n::text(QStringLiteral("dbCheckVersionOlder")).arg(currentSchemaVersion));
         if (state.version > currentSchemaVersion)
-            report.problems << QStringLiteral("The schema version %1 is newer than this program knows.").arg(state.version);
+            report.problems << i18n::text(QStringLiteral("dbCheckSchemaTooNew")).arg(state.version);
         if (!state.foreignTables.isEmpty())
-            report.lines << QStringLiteral("Other tables: %1").arg(state.foreignTables.join(QLatin1String(", ")));
+            report.lines
+                << i18n::text(QStringLiteral("dbCheckOtherTables")).arg(state.foreignTables.join(QLatin1String(", ")));
         break;
     }
 
@@ -100,15 +106,19 @@ CheckReport checkDatabase(data::Connection &connection)
         for (const TableDef &table : meetingTables()) {
             const QVariant count = connection.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name));
             if (count.isValid())
-                report.lines << QStringLiteral("%1 %2 rows").arg(table.name + QLatin1Char(':'), -12).arg(count.toLongLong());
+                report.lines << i18n::text(QStringLiteral("dbCheckRowCount"))
+                                    .arg(table.name + QLatin1Char(':'), -12)
+                                    .arg(count.toLongLong());
             else
-                report.problems << QStringLiteral("Cannot count the rows of %1: %2").arg(table.name, connection.lastError());
+                report.problems
+                    << i18n::text(QStringLiteral("dbCheckCannotCount")).arg(table.name, connection.lastError());
         }
     }
     for (const QString &problem : std::as_const(report.problems))
-        report.lines << QStringLiteral("Problem: ") + problem;
-    report.lines << (report.problems.isEmpty() ? QStringLiteral("Result: ok")
-                                               : QStringLiteral("Result: %1 problem(s)").arg(report.problems.size()));
+        report.lines << i18n::text(QStringLiteral("dbCheckProblem")).arg(problem);
+    report.lines << (report.problems.isEmpty()
+                         ? i18n::text(QStringLiteral("dbCheckResultOk"))
+                         : i18n::text(QStringLiteral("dbCheckResultProblems")).arg(report.problems.size()));
     return report;
 }
 

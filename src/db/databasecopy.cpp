@@ -1,5 +1,6 @@
 #include "databasecopy.h"
 
+#include "i18n/programtexts.h"
 #include "meetingschema.h"
 #include "platform/data/resultloader.h"
 #include "schemaversion.h"
@@ -54,16 +55,15 @@ bool prepareTarget(Connection &target, QString *error)
     if (state.kind == SchemaState::Kind::Quorv && state.version == currentSchemaVersion) {
         for (const TableDef &table : meetingTables()) {
             if (target.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name)).toLongLong() > 0) {
-                *error = QStringLiteral("The target %1 already holds meeting data (table %2); copy only into an empty database.")
-                             .arg(target.target().displayName(), table.name);
+                *error =
+                    i18n::text(QStringLiteral("dbCopyTargetHoldsData")).arg(target.target().displayName(), table.name);
                 return false;
             }
         }
         return true;
     }
     if (state.kind != SchemaState::Kind::Empty) {
-        *error = QStringLiteral("The target %1 is not an empty database; copy only into a new one.")
-                     .arg(target.target().displayName());
+        *error = i18n::text(QStringLiteral("dbCopyTargetNotEmpty")).arg(target.target().displayName());
         return false;
     }
     return ensureSchema(target, error);
@@ -82,7 +82,7 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
     QSqlQuery reader(source.database());
     reader.setForwardOnly(true);
     if (!reader.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(QLatin1String(", ")), table.name, table.key()))) {
-        *error = QStringLiteral("Cannot read the table %1 of %2: %3")
+        *error = i18n::text(QStringLiteral("dbCopyCannotReadTable"))
                      .arg(table.name, source.target().displayName(), data::describe(reader.lastError()));
         return false;
     }
@@ -102,7 +102,7 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
         for (int c = 0; c < table.columns.size(); ++c)
             writer.bindValue(c, data::toStorage(reader.value(c)));
         if (!writer.exec()) {
-            *error = QStringLiteral("Cannot copy the row %1=%2 of table %3: %4")
+            *error = i18n::text(QStringLiteral("dbCopyCannotCopyRow"))
                          .arg(table.key(), reader.value(0).toString(), table.name, data::describe(writer.lastError()));
             return false;
         }
@@ -128,7 +128,7 @@ bool copyDatabase(Connection &source, Connection &target, const CopyProgress &pr
 {
     const SchemaState state = inspectSchema(source);
     if (state.kind != SchemaState::Kind::Quorv || state.version != currentSchemaVersion) {
-        *error = QStringLiteral("The source %1 is not a Quorv database of schema version %2.")
+        *error = i18n::text(QStringLiteral("dbCopySourceNotQuorv"))
                      .arg(source.target().displayName())
                      .arg(currentSchemaVersion);
         return false;
@@ -149,12 +149,13 @@ bool copyDatabase(Connection &source, Connection &target, const CopyProgress &pr
         if (!copyTable(source, target, table, progress, error))
             return false;
         if (!setCounterHighWater(target, table, counterHighWater(source, table))) {
-            *error = QStringLiteral("Cannot set the counter of %1: %2").arg(name, target.lastError());
+            *error = i18n::text(QStringLiteral("dbCopyCannotSetCounter")).arg(name, target.lastError());
             return false;
         }
     }
     if (!transaction.commit()) {
-        *error = QStringLiteral("Cannot finish the copy into %1: %2").arg(target.target().displayName(), target.lastError());
+        *error =
+            i18n::text(QStringLiteral("dbCopyCannotFinish")).arg(target.target().displayName(), target.lastError());
         return false;
     }
     return true;

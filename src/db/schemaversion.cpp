@@ -2,6 +2,8 @@
 
 #include "meetingschema.h"
 
+#include "i18n/programtexts.h"
+
 #include <functional>
 
 namespace quorv::db {
@@ -71,7 +73,8 @@ SchemaState inspectSchema(Connection &connection)
     }
     const QVariant version = connection.scalar(QStringLiteral("SELECT VERSION FROM %1").arg(QLatin1String(schemaVersionTable)));
     if (!version.isValid()) {
-        state.error = connection.lastError().isEmpty() ? QStringLiteral("the schema version is missing") : connection.lastError();
+        state.error = connection.lastError().isEmpty() ? i18n::text(QStringLiteral("dbSchemaVersionMissing"))
+                                                       : connection.lastError();
         return state;
     }
     state.kind = SchemaState::Kind::Quorv;
@@ -91,17 +94,15 @@ bool ensureSchema(Connection &connection, QString *error)
     const SchemaState state = inspectSchema(connection);
     switch (state.kind) {
     case SchemaState::Kind::Unreadable:
-        *error = QStringLiteral("Cannot read the schema of the database %1: %2").arg(shown(connection), state.error);
+        *error = i18n::text(QStringLiteral("dbCannotReadSchema")).arg(shown(connection), state.error);
         return false;
     case SchemaState::Kind::Foreign:
-        *error = QStringLiteral("The database %1 is not a Quorv database: it holds other tables (%2). "
-                                "Quorv leaves it untouched.")
+        *error = i18n::text(QStringLiteral("dbForeignDatabase"))
                      .arg(shown(connection), state.foreignTables.join(QLatin1String(", ")));
         return false;
     case SchemaState::Kind::Quorv:
         if (state.version > currentSchemaVersion) {
-            *error = QStringLiteral("The database %1 has schema version %2, newer than this Quorv knows (%3). "
-                                    "Use a newer Quorv; the database is left as it is.")
+            *error = i18n::text(QStringLiteral("dbNewerSchema"))
                          .arg(shown(connection))
                          .arg(state.version)
                          .arg(currentSchemaVersion);
@@ -116,7 +117,7 @@ bool ensureSchema(Connection &connection, QString *error)
 
     data::Transaction transaction(connection);
     if (!transaction.isActive()) {
-        *error = QStringLiteral("Cannot change the database %1: %2").arg(shown(connection), connection.lastError());
+        *error = i18n::text(QStringLiteral("dbCannotChange")).arg(shown(connection), connection.lastError());
         return false;
     }
     for (const MigrationStep &step : migrationSteps()) {
@@ -125,7 +126,7 @@ bool ensureSchema(Connection &connection, QString *error)
         if (!step.apply(connection)
             || !connection.exec(QStringLiteral("UPDATE %1 SET VERSION = ?").arg(QLatin1String(schemaVersionTable)),
                                 {step.version})) {
-            *error = QStringLiteral("Cannot bring the database %1 to schema version %2: %3")
+            *error = i18n::text(QStringLiteral("dbCannotUpgrade"))
                          .arg(shown(connection))
                          .arg(step.version)
                          .arg(connection.lastError());
@@ -133,7 +134,7 @@ bool ensureSchema(Connection &connection, QString *error)
         }
     }
     if (!transaction.commit()) {
-        *error = QStringLiteral("Cannot change the database %1: %2").arg(shown(connection), connection.lastError());
+        *error = i18n::text(QStringLiteral("dbCannotChange")).arg(shown(connection), connection.lastError());
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "minutestemplate.h"
 
 #include "i18n/messagecatalogue.h"
+#include "i18n/programtexts.h"
 #include "platform/docx/docxdocument.h"
 
 #include <QDir>
@@ -37,10 +38,12 @@ bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingI
     const QString templatePath = MinutesTemplate::locate(language, options.programFolder);
     if (templatePath.isEmpty()) {
         const QStringList looked = MinutesTemplate::candidates(language, options.programFolder);
-        QString detail = looked.isEmpty()
-                             ? QStringLiteral("“%1” is not a language of the templates (RU, EN, DE, FR).").arg(language)
-                             : QStringLiteral("No %1 in %2.").arg(MinutesTemplate::fileName(),
-                                                                  QDir::toNativeSeparators(looked.join(QStringLiteral(" or "))));
+        QString detail =
+            looked.isEmpty()
+                ? i18n::text(QStringLiteral("minutesNotTemplateLanguage")).arg(language)
+                : i18n::text(QStringLiteral("minutesNoTemplateIn"))
+                      .arg(MinutesTemplate::fileName(),
+                           QDir::toNativeSeparators(looked.join(i18n::text(QStringLiteral("minutesPathsOr")))));
         return fail(error, i18n::MessageCatalogue::textIn(messages, QStringLiteral("msgErrorTemplateFind")) + QStringLiteral(": ")
                                + detail);
     }
@@ -52,13 +55,15 @@ bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingI
 
     docx::DocxDocument document;
     if (!document.open(templatePath, &why))
-        return fail(error, QStringLiteral("The template %1 cannot be used: %2").arg(QDir::toNativeSeparators(templatePath), why));
+        return fail(
+            error,
+            i18n::text(QStringLiteral("minutesTemplateUnusable")).arg(QDir::toNativeSeparators(templatePath), why));
     QStringList missing;
     for (const QString &name : MinutesContent::bookmarkNames())
         if (!document.hasBookmark(name))
             missing << name;
     if (!missing.isEmpty())
-        return fail(error, QStringLiteral("The template %1 lacks the bookmark(s) %2; restore them or delete the edited copy.")
+        return fail(error, i18n::text(QStringLiteral("minutesTemplateLacksBookmarks"))
                                .arg(QDir::toNativeSeparators(templatePath), missing.join(QStringLiteral(", "))));
 
     progress("msgDataTransefringToWord");
@@ -80,7 +85,9 @@ bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingI
         filled = document.setBookmarkText(QStringLiteral("Assignments"), content.assignmentsPlaceholder, &why);
     }
     if (!filled)
-        return fail(error, QStringLiteral("The template %1 cannot be filled: %2").arg(QDir::toNativeSeparators(templatePath), why));
+        return fail(
+            error,
+            i18n::text(QStringLiteral("minutesTemplateNotFilled")).arg(QDir::toNativeSeparators(templatePath), why));
 
     progress("msgSavingFileToWord");
     if (!document.save(targetFile, &why))

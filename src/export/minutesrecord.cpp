@@ -1,6 +1,7 @@
 #include "minutesrecord.h"
 
 #include "db/meetingschema.h"
+#include "i18n/programtexts.h"
 #include "platform/data/dataset.h"
 
 namespace quorv::exporting {
@@ -36,14 +37,14 @@ bool MinutesRecord::read(data::Connection &connection, const QVariant &meetingId
     bool isNumber = false;
     const qlonglong id = meetingId.toLongLong(&isNumber);
     if (!isNumber) {
-        *error = QStringLiteral("“%1” is not a meeting ID.").arg(meetingId.toString());
+        *error = i18n::text(QStringLiteral("minutesNotMeetingId")).arg(meetingId.toString());
         return false;
     }
     QList<QVariantHash> meetings;
     if (!readRows(connection, QStringLiteral("MEETING"), QStringLiteral("ID"), id, &meetings, error))
         return false;
     if (meetings.isEmpty()) {
-        *error = QStringLiteral("There is no meeting with the ID %1.").arg(id);
+        *error = i18n::text(QStringLiteral("minutesNoMeeting")).arg(id);
         return false;
     }
     record->meeting = meetings.first();

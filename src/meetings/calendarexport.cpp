@@ -5,6 +5,7 @@
 
 #include "db/meetingevent.h"
 
+#include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataset.h"
 #include "platform/ical/calendarwriter.h"
@@ -31,7 +32,7 @@ std::optional<ExportResult> exportCalendar(data::Connection &connection, const Q
     rows.setSql(QStringLiteral("SELECT %1 FROM MEETING ORDER BY ID").arg(db::meetingevent::columns().join(QLatin1String(", "))));
     rows.setReadOnly(true);
     if (!rows.open()) {
-        *error = QStringLiteral("Cannot read the meetings: %1").arg(rows.lastError());
+        *error = i18n::text(QStringLiteral("exchangeCannotReadMeetings")).arg(rows.lastError());
         return std::nullopt;
     }
 

@@ -6,6 +6,7 @@
 
 #include "db/meetingevent.h"
 
+#include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/ical/calendarreader.h"
@@ -30,12 +31,11 @@ QVariantList rowValues(const scheduler::SchedulerEvent &meeting)
     return values;
 }
 
-QString tooLong(const char *what, const QString &value)
+// identity names the message of the too long field: its subject, its location or its room.
+QString tooLong(const char *identity, const QString &value)
 {
-    return QStringLiteral("the %1 \"%2…\" is %3 characters long; at most %4 fit")
-        .arg(QLatin1String(what), value.left(40))
-        .arg(value.size())
-        .arg(textColumnSize);
+    return i18n::text(QString::fromLatin1(identity))
+        .arg(value.left(40), QString::number(value.size()), QString::number(textColumnSize));
 }
 
 } // namespace
@@ -50,7 +50,7 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
         return std::nullopt;
     }
     auto failed = [&](const QString &why) {
-        *error = QStringLiteral("Nothing was imported from %1: %2").arg(shownPath, why);
+        *error = i18n::text(QStringLiteral("exchangeNothingImported")).arg(shownPath, why);
         return std::nullopt;
     };
 
@@ -70,22 +70,25 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
     const qint64 size = reader.size();
     while (const std::optional<ical::CalendarEvent> event = reader.next()) {
         // Only a failure needs the place; most events never do.
-        const auto at = [line = event->line] { return QStringLiteral("line %1: ").arg(line); };
+        const auto at = [line = event->line](const QString &why) {
+            return i18n::text(QStringLiteral("exchangeAtLine")).arg(QString::number(line), why);
+        };
         scheduler::SchedulerEvent meeting = meetingOf(*event);
         if (meeting.caption.size() > textColumnSize)
-            return failed(at() + tooLong("subject", meeting.caption));
+            return failed(at(tooLong("exchangeSubjectTooLong", meeting.caption)));
         if (meeting.location.size() > textColumnSize)
-            return failed(at() + tooLong("location", meeting.location));
+            return failed(at(tooLong("exchangeLocationTooLong", meeting.location)));
         if (!event->resources.isEmpty()) {
             const QString &room = event->resources.first();
             if (room.size() > textColumnSize)
-                return failed(at() + tooLong("room name", room));
+                return failed(at(tooLong("exchangeRoomTooLong", room)));
             meeting.resourceId = rooms.idFor(room, &why);
             if (!meeting.resourceId.isValid())
-                return failed(at() + why);
+                return failed(at(why));
         }
         if (!insert.insert(rowValues(meeting)))
-            return failed(QStringLiteral("storing the events up to line %1: %2").arg(event->line).arg(insert.errorString()));
+            return failed(
+                i18n::text(QStringLiteral("exchangeStoringFailed")).arg(event->line).arg(insert.errorString()));
         ++result.meetings;
         if (progress && result.meetings % 500 == 0)
             progress(reader.bytesRead(), size);

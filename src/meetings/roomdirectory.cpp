@@ -1,5 +1,6 @@
 #include "roomdirectory.h"
 
+#include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 
 #include <QSqlError>
@@ -12,7 +13,7 @@ bool RoomDirectory::load(QString *error)
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT RESOURCE_ID, RESOURCE_NAME FROM RESOURCES ORDER BY RESOURCE_ID"))) {
-        *error = QStringLiteral("Cannot read the meeting rooms: %1").arg(data::describe(query.lastError()));
+        *error = i18n::text(QStringLiteral("exchangeCannotReadRooms")).arg(data::describe(query.lastError()));
         return false;
     }
     while (query.next()) {
@@ -39,7 +40,7 @@ QVariant RoomDirectory::idFor(const QString &name, QString *error)
     const QVariant id = m_connection.scalar(
         QStringLiteral("INSERT INTO RESOURCES (RESOURCE_NAME) VALUES (?) RETURNING RESOURCE_ID"), {name});
     if (!id.isValid()) {
-        *error = QStringLiteral("Cannot add the meeting room \"%1\": %2").arg(name, m_connection.lastError());
+        *error = i18n::text(QStringLiteral("exchangeCannotAddRoom")).arg(name, m_connection.lastError());
         return {};
     }
     m_ids.insert(name, id.toInt());

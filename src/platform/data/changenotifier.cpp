@@ -2,6 +2,8 @@
 
 #include "connection.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -54,14 +56,14 @@ bool ChangeNotifier::start(const QString &channel)
     if (!isSupported())
         return true;
     if (channel.isEmpty())
-        return fail(QStringLiteral("Cannot listen for changes: no channel is named."));
+        return fail(strings::text(QStringLiteral("notifyNoChannel")));
     if (!m_connection.isOpen())
-        return fail(QStringLiteral("Cannot listen for changes on \"%1\": the database is not open.").arg(channel));
+        return fail(strings::text(QStringLiteral("notifyDatabaseNotOpen")).arg(channel));
     if (m_connection.transactionDepth() > 0)
-        return fail(QStringLiteral("Cannot listen for changes on \"%1\" while a transaction is open.").arg(channel));
+        return fail(strings::text(QStringLiteral("notifyTransactionOpen")).arg(channel));
     QSqlDriver *driver = m_connection.database().driver();
     if (!driver->subscribedToNotifications().contains(channel) && !driver->subscribeToNotification(channel))
-        return fail(QStringLiteral("Cannot listen for changes on \"%1\" in %2: %3")
+        return fail(strings::text(QStringLiteral("notifyCannotListen"))
                         .arg(channel, m_connection.target().displayName(), describe(driver->lastError())));
     addListener(driver, channel, +1);
     m_driver = driver;

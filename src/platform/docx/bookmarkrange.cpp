@@ -1,5 +1,7 @@
 #include "bookmarkrange.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <cstring>
 
 namespace quorv::docx {
@@ -137,7 +139,7 @@ bool clearBookmark(const WordNames &w, pugi::xml_node start, pugi::xml_document 
 
     if (!bringIntoParagraph(w, start, true) || !bringIntoParagraph(w, end, false)) {
         if (error)
-            *error = QStringLiteral("The bookmark “%1” is not next to any paragraph.").arg(name);
+            *error = strings::text(QStringLiteral("docxBookmarkNotNearParagraph")).arg(name);
         return false;
     }
     if (precedes(end, start)) // a collapsed bookmark between two paragraphs
@@ -147,7 +149,7 @@ bool clearBookmark(const WordNames &w, pugi::xml_node start, pugi::xml_document 
     pugi::xml_node lastParagraph = end.parent();
     if (firstParagraph != lastParagraph && firstParagraph.parent() != lastParagraph.parent()) {
         if (error)
-            *error = QStringLiteral("The bookmark “%1” begins and ends in different table cells.").arg(name);
+            *error = strings::text(QStringLiteral("docxBookmarkAcrossCells")).arg(name);
         return false;
     }
 

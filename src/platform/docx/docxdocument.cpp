@@ -5,6 +5,8 @@
 #include "packagerelations.h"
 #include "wordtable.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QRegularExpression>
 
 #include <sstream>
@@ -29,7 +31,7 @@ bool parsePart(const DocxPackage &package, const QString &name, pugi::xml_docume
     const pugi::xml_parse_result result = document.load_buffer(content.constData(), size_t(content.size()), parseOptions,
                                                                pugi::encoding_auto);
     if (!result)
-        return fail(error, QStringLiteral("The part %1 of the document is not well-formed XML: %2 (at byte %3).")
+        return fail(error, strings::text(QStringLiteral("docxPartNotWellFormed"))
                                .arg(name, QString::fromUtf8(result.description()))
                                .arg(result.offset));
     return true;
@@ -64,7 +66,7 @@ struct DocxDocument::Private
     {
         const pugi::xml_node start = findBookmarkStart(w, document, name);
         if (!start)
-            return fail(error, QStringLiteral("The document has no bookmark “%1”.").arg(name));
+            return fail(error, strings::text(QStringLiteral("docxNoBookmark")).arg(name));
         return clearBookmark(w, start, holder, cleared, error);
     }
 
@@ -92,14 +94,13 @@ bool DocxDocument::open(const QString &path, QString *error)
         return false;
     const PackageParts parts = findMainParts(d->package);
     if (!d->package.contains(parts.document))
-        return fail(error, QStringLiteral("The package has no main document part (%1); it is not a word-processing document.")
-                               .arg(parts.document));
+        return fail(error, strings::text(QStringLiteral("docxNoMainPart")).arg(parts.document));
     d->documentPart = parts.document;
     if (!parsePart(d->package, d->documentPart, d->document, error))
         return false;
     d->w = WordNames(d->document.document_element());
     if (!d->body())
-        return fail(error, QStringLiteral("The part %1 has no document body.").arg(d->documentPart));
+        return fail(error, strings::text(QStringLiteral("docxNoBody")).arg(d->documentPart));
     if (d->package.contains(parts.styles)) {
         d->stylesPart = parts.styles;
         // Styles only matter for the table style; unreadable styles just mean it is not found.

@@ -1,5 +1,7 @@
 #include "docxpackage.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -47,45 +49,47 @@ bool DocxPackage::open(const QString &path, QString *error)
     m_parts.clear();
     const QString shown = QFileInfo(path).fileName();
     if (!QFileInfo(path).isFile())
-        return fail(error, QStringLiteral("“%1” does not exist or is not a file.").arg(path));
+        return fail(error, strings::text(QStringLiteral("docxNotAFile")).arg(path));
 
     int code = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
     if (!archive)
-        return fail(error, QStringLiteral("“%1” is not a readable .docx package: %2.").arg(shown, zipMessage(code)));
+        return fail(error, strings::text(QStringLiteral("docxNotReadablePackage")).arg(shown, zipMessage(code)));
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     zip_uint64_t total = 0;
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0)
-            return fail(error, QStringLiteral("“%1” is damaged: %2.").arg(shown, QString::fromUtf8(zip_strerror(archive.get()))));
+            return fail(error, strings::text(QStringLiteral("docxDamaged"))
+                                   .arg(shown, QString::fromUtf8(zip_strerror(archive.get()))));
         const QString name = QString::fromUtf8(stat.name);
         if (name.endsWith(QLatin1Char('/')))
             continue; // a folder entry carries no part
         total += stat.size;
         if (stat.size > largestPackageBytes || total > largestPackageBytes)
-            return fail(error, QStringLiteral("“%1” is too large to be a document template.").arg(shown));
+            return fail(error, strings::text(QStringLiteral("docxTooLarge")).arg(shown));
 
         std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), zip_uint64_t(index), 0));
         if (!file)
-            return fail(error, QStringLiteral("“%1” is damaged: %2.").arg(shown, QString::fromUtf8(zip_strerror(archive.get()))));
+            return fail(error, strings::text(QStringLiteral("docxDamaged"))
+                                   .arg(shown, QString::fromUtf8(zip_strerror(archive.get()))));
         QByteArray content(qsizetype(stat.size), Qt::Uninitialized);
         zip_int64_t done = 0;
         while (done < zip_int64_t(stat.size)) {
             const zip_int64_t read = zip_fread(file.get(), content.data() + done, stat.size - zip_uint64_t(done));
             if (read <= 0) // a short or failed read: a truncated entry or a bad checksum
-                return fail(error, QStringLiteral("“%1” is damaged: part %2 cannot be read (%3).")
+                return fail(error, strings::text(QStringLiteral("docxPartUnreadable"))
                                        .arg(shown, name, QString::fromUtf8(zip_file_strerror(file.get()))));
             done += read;
         }
         char extra;
         if (zip_fread(file.get(), &extra, 1) != 0)
-            return fail(error, QStringLiteral("“%1” is damaged: part %2 is longer than its entry says.").arg(shown, name));
+            return fail(error, strings::text(QStringLiteral("docxPartTooLong")).arg(shown, name));
         m_parts.append({name, content});
     }
     if (m_parts.isEmpty())
-        return fail(error, QStringLiteral("“%1” is an empty archive, not a .docx package.").arg(shown));
+        return fail(error, strings::text(QStringLiteral("docxEmptyArchive")).arg(shown));
     return true;
 }
 
@@ -126,18 +130,22 @@ bool DocxPackage::toZip(QByteArray *zip, QString *error) const
     zip_error_init(&zipError);
     zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &zipError);
     if (!buffer)
-        return fail(error, QStringLiteral("Cannot build the document: %1.").arg(QString::fromUtf8(zip_error_strerror(&zipError))));
+        return fail(
+            error,
+            strings::text(QStringLiteral("docxCannotBuild")).arg(QString::fromUtf8(zip_error_strerror(&zipError))));
     zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zipError);
     if (!archive) {
         zip_source_free(buffer);
-        return fail(error, QStringLiteral("Cannot build the document: %1.").arg(QString::fromUtf8(zip_error_strerror(&zipError))));
+        return fail(
+            error,
+            strings::text(QStringLiteral("docxCannotBuild")).arg(QString::fromUtf8(zip_error_strerror(&zipError))));
     }
     zip_source_keep(buffer); // the bytes are read back after the archive is closed
 
     auto abandon = [&](const QString &why) {
         zip_discard(archive);
         zip_source_free(buffer);
-        return fail(error, QStringLiteral("Cannot build the document: %1.").arg(why));
+        return fail(error, strings::text(QStringLiteral("docxCannotBuild")).arg(why));
     };
     for (const Part &p : m_parts) {
         zip_source_t *source = zip_source_buffer(archive, p.content.constData(), zip_uint64_t(p.content.size()), 0);
@@ -163,7 +171,7 @@ bool DocxPackage::toZip(QByteArray *zip, QString *error) const
         zip_source_close(buffer);
     }
     zip_source_free(buffer);
-    return ok || fail(error, QStringLiteral("Cannot build the document: the archive cannot be read back."));
+    return ok || fail(error, strings::text(QStringLiteral("docxCannotReadBack")));
 }
 
 bool DocxPackage::save(const QString &path, QString *error) const
@@ -173,9 +181,9 @@ bool DocxPackage::save(const QString &path, QString *error) const
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Cannot write “%1”: %2.").arg(path, file.errorString()));
+        return fail(error, strings::text(QStringLiteral("docxCannotWrite")).arg(path, file.errorString()));
     if (file.write(zip) != zip.size() || !file.commit())
-        return fail(error, QStringLiteral("Cannot write “%1”: %2.").arg(path, file.errorString()));
+        return fail(error, strings::text(QStringLiteral("docxCannotWrite")).arg(path, file.errorString()));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "eventdecoder.h"
 #include "icaltime.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QFileInfo>
 
 namespace quorv::ical {
@@ -43,9 +45,10 @@ bool CalendarReader::open(const QString &path)
     m_where = Where::BeforeCalendar;
     m_file.setFileName(path);
     if (QFileInfo(path).isDir() || !m_file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("Cannot read %1: %2")
-                      .arg(QFileInfo(path).absoluteFilePath(),
-                           QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : m_file.errorString());
+        m_error =
+            strings::text(QStringLiteral("icalCannotRead"))
+                .arg(QFileInfo(path).absoluteFilePath(),
+                     QFileInfo(path).isDir() ? strings::text(QStringLiteral("icalIsFolder")) : m_file.errorString());
         return false;
     }
     // Judged by its first bytes, a file that is no calendar at all is refused before it is read.
@@ -54,15 +57,14 @@ bool CalendarReader::open(const QString &path)
         head.remove(0, 3);
     head = head.trimmed();
     if (head.size() < 15 || qstrnicmp(head.constData(), "BEGIN:VCALENDAR", 15) != 0)
-        return fail(0, QStringLiteral("%1 is not an iCalendar file (it does not begin with BEGIN:VCALENDAR)")
-                           .arg(QFileInfo(path).absoluteFilePath()));
+        return fail(0, strings::text(QStringLiteral("icalFileNotCalendar")).arg(QFileInfo(path).absoluteFilePath()));
     m_lines = std::make_unique<ContentLineReader>(m_file, m_limitBytes);
     return true;
 }
 
 bool CalendarReader::fail(int line, const QString &message)
 {
-    m_error = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(message) : message;
+    m_error = line > 0 ? strings::text(QStringLiteral("icalAtLine")).arg(line).arg(message) : message;
     return false;
 }
 
@@ -81,11 +83,11 @@ bool CalendarReader::collectComponent(const QByteArray &beginLine, QByteArray *t
         text->append(line);
         text->append("\r\n");
         if (text->size() > m_limitBytes)
-            return fail(*beginLineNumber, QStringLiteral("the %1 that begins here is larger than %2")
+            return fail(*beginLineNumber, strings::text(QStringLiteral("icalComponentTooLarge"))
                                               .arg(QString::fromLatin1(name), sizeText(m_limitBytes)));
         if (depth == 0) {
             if (componentName(line, "END:") != name)
-                return fail(m_lines->lineNumber(), QStringLiteral("%1 closes the %2 that begins on line %3")
+                return fail(m_lines->lineNumber(), strings::text(QStringLiteral("icalComponentClosedBy"))
                                                        .arg(QString::fromUtf8(line.left(40)), QString::fromLatin1(name))
                                                        .arg(*beginLineNumber));
             return true;
@@ -93,8 +95,8 @@ bool CalendarReader::collectComponent(const QByteArray &beginLine, QByteArray *t
     }
     if (!m_lines->error().isEmpty())
         return fail(0, m_lines->error());
-    return fail(*beginLineNumber, QStringLiteral("the %1 that begins here never ends; the file seems cut off")
-                                      .arg(QString::fromLatin1(name)));
+    return fail(*beginLineNumber,
+                strings::text(QStringLiteral("icalComponentNeverEnds")).arg(QString::fromLatin1(name)));
 }
 
 namespace {
@@ -126,7 +128,8 @@ icalcomponent *CalendarReader::parseEvent(QByteArray &beginLine, int *beginLineN
     while (m_lines->next(&line)) {
         size += line.size() + 2;
         if (size > m_limitBytes)
-            return refuse(*beginLineNumber, QStringLiteral("the VEVENT that begins here is larger than %1").arg(sizeText(m_limitBytes)));
+            return refuse(*beginLineNumber,
+                          strings::text(QStringLiteral("icalEventTooLarge")).arg(sizeText(m_limitBytes)));
         if (startsWithKeyword(line, "BEGIN:", 6))
             ++depth;
         else if (startsWithKeyword(line, "END:", 4))
@@ -140,20 +143,20 @@ icalcomponent *CalendarReader::parseEvent(QByteArray &beginLine, int *beginLineN
         if (componentName(line, "END:") != "VEVENT") {
             if (done)
                 icalcomponent_free(done);
-            return refuse(m_lines->lineNumber(), QStringLiteral("%1 closes the VEVENT that begins on line %2")
+            return refuse(m_lines->lineNumber(), strings::text(QStringLiteral("icalEventClosedBy"))
                                                      .arg(QString::fromUtf8(line.left(40)))
                                                      .arg(*beginLineNumber));
         }
         if (!done || icalcomponent_isa(done) != ICAL_VEVENT_COMPONENT) {
             if (done)
                 icalcomponent_free(done);
-            return refuse(*beginLineNumber, QStringLiteral("the event cannot be read"));
+            return refuse(*beginLineNumber, strings::text(QStringLiteral("icalEventUnreadable")));
         }
         return done;
     }
     if (!m_lines->error().isEmpty())
         return refuse(0, m_lines->error());
-    return refuse(*beginLineNumber, QStringLiteral("the VEVENT that begins here never ends; the file seems cut off"));
+    return refuse(*beginLineNumber, strings::text(QStringLiteral("icalEventNeverEnds")));
 }
 
 std::optional<CalendarEvent> CalendarReader::next()
@@ -169,9 +172,8 @@ std::optional<CalendarEvent> CalendarReader::next()
             if (line.trimmed().isEmpty())
                 continue;
             if (componentName(line, "BEGIN:") != "VCALENDAR") {
-                fail(lineNumber, m_where == Where::BeforeCalendar
-                                     ? QStringLiteral("this is not an iCalendar file (it does not begin with BEGIN:VCALENDAR)")
-                                     : QStringLiteral("text after the end of the calendar"));
+                fail(lineNumber, m_where == Where::BeforeCalendar ? strings::text(QStringLiteral("icalNotCalendar"))
+                                                                  : strings::text(QStringLiteral("icalTextAfterEnd")));
                 return std::nullopt;
             }
             m_where = Where::InCalendar;
@@ -210,9 +212,9 @@ std::optional<CalendarEvent> CalendarReader::next()
     if (!m_lines->error().isEmpty())
         fail(0, m_lines->error());
     else if (m_where == Where::BeforeCalendar)
-        fail(0, QStringLiteral("this is not an iCalendar file (it holds no BEGIN:VCALENDAR)"));
+        fail(0, strings::text(QStringLiteral("icalNoCalendar")));
     else if (m_where == Where::InCalendar)
-        fail(m_lines->lineNumber(), QStringLiteral("the file ends before END:VCALENDAR; it seems cut off"));
+        fail(m_lines->lineNumber(), strings::text(QStringLiteral("icalCutOff")));
     return std::nullopt;
 }
 

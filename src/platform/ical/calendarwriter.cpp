@@ -3,6 +3,8 @@
 #include "eventencoder.h"
 #include "icaltime.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QFileInfo>
 
 namespace quorv::ical {
@@ -48,7 +50,8 @@ bool CalendarWriter::open(const QString &path)
     m_events = 0;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("Cannot write %1: %2").arg(QFileInfo(path).absoluteFilePath(), m_file.errorString());
+        m_error = strings::text(QStringLiteral("icalCannotWrite"))
+                      .arg(QFileInfo(path).absoluteFilePath(), m_file.errorString());
         return false;
     }
     QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" + m_productId.toUtf8() + "\r\nCALSCALE:GREGORIAN\r\n";
@@ -69,8 +72,8 @@ bool CalendarWriter::commit()
     if (!put("END:VCALENDAR\r\n"))
         return false;
     if (!m_file.commit()) {
-        m_error = QStringLiteral("Cannot write %1: %2").arg(QFileInfo(m_file.fileName()).absoluteFilePath(),
-                                                            m_file.errorString());
+        m_error = strings::text(QStringLiteral("icalCannotWrite"))
+                      .arg(QFileInfo(m_file.fileName()).absoluteFilePath(), m_file.errorString());
         return false;
     }
     return true;
@@ -96,12 +99,12 @@ bool CalendarWriter::put(const QByteArray &text)
 {
     if (!m_file.isOpen()) {
         if (m_error.isEmpty())
-            m_error = QStringLiteral("The calendar file is not open.");
+            m_error = strings::text(QStringLiteral("icalFileNotOpen"));
         return false;
     }
     if (m_file.write(text) != text.size()) {
-        m_error = QStringLiteral("Cannot write %1: %2").arg(QFileInfo(m_file.fileName()).absoluteFilePath(),
-                                                            m_file.errorString());
+        m_error = strings::text(QStringLiteral("icalCannotWrite"))
+                      .arg(QFileInfo(m_file.fileName()).absoluteFilePath(), m_file.errorString());
         m_file.cancelWriting();
         return false;
     }

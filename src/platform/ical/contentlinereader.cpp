@@ -1,5 +1,7 @@
 #include "contentlinereader.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QIODevice>
 
 #include <cstring>
@@ -57,8 +59,8 @@ bool isUtf8(const QByteArray &text)
 QString sizeText(qint64 bytes)
 {
     if (bytes >= 1024 * 1024)
-        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
-    return QStringLiteral("%1 KB").arg(qMax<qint64>(1, bytes / 1024));
+        return strings::text(QStringLiteral("icalSizeMegabytes")).arg(bytes / (1024 * 1024));
+    return strings::text(QStringLiteral("icalSizeKilobytes")).arg(qMax<qint64>(1, bytes / 1024));
 }
 
 ContentLineReader::ContentLineReader(QIODevice &device, qint64 maxLineBytes)
@@ -88,7 +90,8 @@ bool ContentLineReader::readPhysical(QByteArray *line)
         m_position = 0;
         if (m_buffer.isEmpty()) {
             if (!m_device.atEnd()) {
-                m_error = QStringLiteral("line %1: %2").arg(m_physicalLine + 1).arg(m_device.errorString());
+                m_error =
+                    strings::text(QStringLiteral("icalAtLine")).arg(m_physicalLine + 1).arg(m_device.errorString());
                 return false;
             }
             if (line->isEmpty())
@@ -108,9 +111,7 @@ bool ContentLineReader::readPhysical(QByteArray *line)
 bool ContentLineReader::next(QByteArray *line)
 {
     auto tooLong = [this](int where) {
-        m_error = QStringLiteral("line %1 is longer than %2; this is not a calendar file we can read")
-                      .arg(where)
-                      .arg(sizeText(m_maxLineBytes));
+        m_error = strings::text(QStringLiteral("icalLineTooLong")).arg(where).arg(sizeText(m_maxLineBytes));
         return false;
     };
     if (!m_hasPending) {
@@ -138,7 +139,7 @@ bool ContentLineReader::next(QByteArray *line)
     if (!m_hasPending && following.size() > m_maxLineBytes)
         return tooLong(m_physicalLine);
     if (!isUtf8(*line)) {
-        m_error = QStringLiteral("line %1 is not UTF-8 text").arg(m_lineNumber);
+        m_error = strings::text(QStringLiteral("icalLineNotUtf8")).arg(m_lineNumber);
         return false;
     }
     return true;

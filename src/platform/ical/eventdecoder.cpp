@@ -4,6 +4,8 @@
 #include "icaltime.h"
 #include "zonetable.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -67,14 +69,14 @@ bool decodeRule(icalproperty *property, const ZoneTable &zones, QString *rule, Q
     const QByteArray raw = valueText(property);
     icalrecurrencetype recurrence = icalproperty_get_rrule(property);
     if (recurrence.freq == ICAL_NO_RECURRENCE) {
-        *error = QStringLiteral("the recurrence rule \"%1\" has no valid FREQ").arg(QString::fromUtf8(raw.left(80)));
+        *error = strings::text(QStringLiteral("icalRuleNoFrequency")).arg(QString::fromUtf8(raw.left(80)));
         return false;
     }
     // An UNTIL in UTC becomes local wall-clock time, as every other time of the event is.
     if (!icaltime_is_null_time(recurrence.until) && !recurrence.until.is_date) {
         QDateTime until;
         if (!localTime(property, recurrence.until, zones, &until, nullptr)) {
-            *error = QStringLiteral("the recurrence rule \"%1\" ends on an impossible date").arg(QString::fromUtf8(raw.left(80)));
+            *error = strings::text(QStringLiteral("icalRuleImpossibleEnd")).arg(QString::fromUtf8(raw.left(80)));
             return false;
         }
         recurrence.until = wallClockTime(until, false);
@@ -137,7 +139,7 @@ bool checkParseErrors(icalcomponent *component, QString *error)
                 continue;
             const qsizetype colon = message.lastIndexOf(": ");
             const QByteArray value = colon < 0 ? QByteArray() : message.mid(colon + 2);
-            *error = QStringLiteral("the %1 value \"%2\" cannot be read")
+            *error = strings::text(QStringLiteral("icalValueUnreadable"))
                          .arg(QLatin1String(name), QString::fromUtf8(value.left(60)));
             return false;
         }
@@ -158,7 +160,7 @@ bool checkRecurrenceLine(const QByteArray &line, QString *error)
     const QByteArray rule = line.mid(line.indexOf(':') + 1).trimmed();
     if (countFits(rule))
         return true;
-    *error = QStringLiteral("the recurrence rule \"%1\" has a COUNT out of range").arg(QString::fromUtf8(rule.left(80)));
+    *error = strings::text(QStringLiteral("icalRuleCountOutOfRange")).arg(QString::fromUtf8(rule.left(80)));
     return false;
 }
 
@@ -169,22 +171,25 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
         return false;
     icalproperty *start = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
     if (!start) {
-        *error = QStringLiteral("the event has no start (DTSTART)");
+        *error = strings::text(QStringLiteral("icalEventNoStart"));
         return false;
     }
     if (!localTime(start, icalproperty_get_dtstart(start), zones, &event->start, &event->allDay)) {
-        *error = QStringLiteral("the event's start \"%1\" is no possible date").arg(QString::fromUtf8(valueText(start).left(40)));
+        *error =
+            strings::text(QStringLiteral("icalEventImpossibleStart")).arg(QString::fromUtf8(valueText(start).left(40)));
         return false;
     }
     if (icalproperty *end = icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY)) {
         if (!localTime(end, icalproperty_get_dtend(end), zones, &event->end, nullptr)) {
-            *error = QStringLiteral("the event's end \"%1\" is no possible date").arg(QString::fromUtf8(valueText(end).left(40)));
+            *error =
+                strings::text(QStringLiteral("icalEventImpossibleEnd")).arg(QString::fromUtf8(valueText(end).left(40)));
             return false;
         }
     } else if (icalproperty *duration = icalcomponent_get_first_property(vevent, ICAL_DURATION_PROPERTY)) {
         const icaldurationtype length = icalproperty_get_duration(duration);
         if (icaldurationtype_is_bad_duration(length)) {
-            *error = QStringLiteral("the event's duration \"%1\" is not a duration").arg(QString::fromUtf8(valueText(duration).left(40)));
+            *error = strings::text(QStringLiteral("icalEventBadDuration"))
+                         .arg(QString::fromUtf8(valueText(duration).left(40)));
             return false;
         }
         // Days and weeks are calendar days, which a change to summer time makes 23 or 25 hours long.
@@ -197,7 +202,7 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
         event->end = event->allDay ? event->start.addDays(1) : event->start;
     }
     if (!event->end.isValid() || event->end < event->start) {
-        *error = QStringLiteral("the event ends before it starts");
+        *error = strings::text(QStringLiteral("icalEventEndsBeforeStart"));
         return false;
     }
 
@@ -221,7 +226,8 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
         case ICAL_EXDATE_PROPERTY: {
             QDateTime exception;
             if (!localTime(p, icalproperty_get_exdate(p), zones, &exception, nullptr)) {
-                *error = QStringLiteral("an exception date \"%1\" is no possible date").arg(QString::fromUtf8(valueText(p).left(40)));
+                *error = strings::text(QStringLiteral("icalExceptionImpossibleDate"))
+                             .arg(QString::fromUtf8(valueText(p).left(40)));
                 return false;
             }
             event->exceptionDates << exception;

@@ -6,6 +6,8 @@
 
 #include "compoundfile.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -29,7 +31,7 @@ using OutfilePtr = std::unique_ptr<GsfOutfile, GObjectUnref>;
 QString gsfError(GsfOutput *output)
 {
     const GError *error = gsf_output_error(output);
-    return error ? QString::fromUtf8(error->message) : QStringLiteral("the compound file could not be written");
+    return error ? QString::fromUtf8(error->message) : strings::text(QStringLiteral("xlsCompoundFileNotWritten"));
 }
 
 } // namespace
@@ -37,7 +39,7 @@ QString gsfError(GsfOutput *output)
 bool writeCompoundFile(const QString &path, const QString &streamName, const QList<QByteArray> &pieces, QString *error)
 {
     auto cannotWrite = [&](const QString &why) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+        *error = strings::text(QStringLiteral("xlsCannotWrite")).arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     QSaveFile file(path);
@@ -68,7 +70,7 @@ bool writeCompoundFile(const QString &path, const QString &streamName, const QLi
         if (!written) {
             const QString why = child ? gsfError(child.get()) : outfile ? gsfError(GSF_OUTPUT(outfile.get())) : QString();
             fclose(stream);
-            return cannotWrite(why.isEmpty() ? QStringLiteral("the compound file could not be written") : why);
+            return cannotWrite(why.isEmpty() ? strings::text(QStringLiteral("xlsCompoundFileNotWritten")) : why);
         }
     }
     if (fflush(stream) != 0) {

@@ -8,6 +8,8 @@
 #include "workbookglobals.h"
 #include "worksheet.h"
 
+#include "platform/strings/stringsstore.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -139,7 +141,7 @@ void WorkbookWriter::appendRow(const QVariantList &values)
     int column = 0;
     for (const QVariant &value : values) {
         if (column == maxColumns) {
-            m_error = QStringLiteral("A row has %1 values; a sheet holds at most %2 columns.").arg(values.size()).arg(maxColumns);
+            m_error = strings::text(QStringLiteral("xlsTooManyColumns")).arg(values.size()).arg(maxColumns);
             break;
         }
         if (value.isNull()) {
