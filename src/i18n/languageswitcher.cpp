@@ -3,13 +3,16 @@
 #include "toolkittexts.h"
 #include "messagecatalogue.h"
 #include "programtexts.h"
+#include "suitetexts.h"
 #include "platform/calendar/holidays.h"
 #include "platform/strings/stringsstore.h"
 
 namespace quorv::i18n {
 
 LanguageSwitcher::LanguageSwitcher(MessageCatalogue &catalogue, scheduler::Holidays *holidays, QObject *parent)
-    : QObject(parent), m_catalogue(catalogue), m_holidays(holidays)
+    : QObject(parent), m_catalogue(catalogue), m_holidays(holidays),
+      m_schedulerTexts([](const QString &code) { applySchedulerTexts(strings::StringsStore::instance(), code); }),
+      m_gridTexts([](const QString &code) { applyGridTexts(strings::StringsStore::instance(), code); })
 {
 }
 

@@ -31,8 +31,8 @@ public:
 
     LanguageSwitcher(MessageCatalogue &catalogue, scheduler::Holidays *holidays, QObject *parent = nullptr);
 
-    // The calendar's texts, the grids' texts and the interface captions: set by the parts that own
-    // them; a part not yet set is skipped.
+    // The calendar's texts and the grids' texts (the process's strings store unless set otherwise)
+    // and the interface captions (set by the window that owns them; skipped until then).
     void setSchedulerTexts(TextWriter writer) { m_schedulerTexts = std::move(writer); }
     void setGridTexts(TextWriter writer) { m_gridTexts = std::move(writer); }
     void setInterfaceCaptions(TextWriter writer) { m_interfaceCaptions = std::move(writer); }

@@ -52,8 +52,8 @@ void AgendaView::setStringsStore(strings::StringsStore *store)
         disconnect(m_strings, nullptr, this, nullptr);
     m_strings = store;
     if (store)
-        connect(store, &strings::StringsStore::changed, this, qOverload<>(&QWidget::update));
-    update();
+        connect(store, &strings::StringsStore::changed, this, &AgendaView::markDirty);
+    markDirty();
 }
 
 void AgendaView::setDays(const QList<QDate> &days)
@@ -78,9 +78,13 @@ qreal AgendaView::headerWidth() const
     return fontMetrics().height() * 2 + 12;
 }
 
-QString AgendaView::dayHeaderText(const QDate &day)
+const strings::StringsStore &AgendaView::textStore() const
 {
-    const QLocale locale;
+    return m_strings ? *m_strings : strings::StringsStore::instance();
+}
+
+QString AgendaView::dayHeaderText(const QDate &day, const QLocale &locale)
+{
     return locale.dayName(day.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ") +
            locale.toString(day, QLocale::ShortFormat);
 }
@@ -113,7 +117,7 @@ void AgendaView::ensureBlocks() const
         if (block.entries.isEmpty())
             continue;
         block.height = std::max(block.entries.size() * lineHeight(),
-                                headerMetrics.horizontalAdvance(dayHeaderText(day)) + 2 * Padding);
+                                headerMetrics.horizontalAdvance(dayHeaderText(day, textStore().locale())) + 2 * Padding);
         top += block.height;
         m_blocks.append(block);
     }
@@ -138,7 +142,7 @@ QList<AgendaView::Line> AgendaView::lines() const
     QList<Line> result;
     const qreal left = headerWidth();
     const qreal width = this->width() - m_scrollBar->sizeHint().width() - left;
-    const strings::StringsStore &store = m_strings ? *m_strings : strings::StringsStore::instance();
+    const strings::StringsStore &store = textStore();
     const QString rangeWording = store.text(QStringLiteral("secxTimeRange"));
     const QString untitled = store.text(QStringLiteral("scxUntitledEvent"));
     for (const Block &block : m_blocks) {
@@ -271,7 +275,7 @@ void AgendaView::paintEvent(QPaintEvent *)
         painter.rotate(-90);
         painter.setPen(block.day == QDate::currentDate() ? palette().color(QPalette::Highlight)
                                                          : palette().color(QPalette::WindowText));
-        painter.drawText(QRectF(0, 0, band.height(), band.width()), Qt::AlignCenter, dayHeaderText(block.day));
+        painter.drawText(QRectF(0, 0, band.height(), band.width()), Qt::AlignCenter, dayHeaderText(block.day, textStore().locale()));
         painter.restore();
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawLine(QPointF(0, band.bottom()), QPointF(width(), band.bottom()));

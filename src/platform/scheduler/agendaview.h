@@ -56,7 +56,7 @@ public:
     bool selectEvent(const Occurrence &occurrence);
     void clearSelection();
     // The vertical header's text for a day.
-    static QString dayHeaderText(const QDate &day);
+    static QString dayHeaderText(const QDate &day, const QLocale &locale);
 
 Q_SIGNALS:
     void selectionChanged();
@@ -83,6 +83,7 @@ private:
         qreal height = 0;
     };
     void markDirty();
+    const strings::StringsStore &textStore() const;
     void ensureBlocks() const;
     qreal lineHeight() const;
     qreal headerWidth() const;

@@ -1,4 +1,5 @@
 #include "platform/scheduler/datenavigator.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QHelpEvent>
 #include <QLocale>
@@ -32,6 +33,11 @@ DateNavigator::DateNavigator(QWidget *parent) : QWidget(parent), m_firstMonth(mo
     m_eventDaysTimer.setSingleShot(true);
     m_eventDaysTimer.setInterval(0);
     connect(&m_eventDaysTimer, &QTimer::timeout, this, &DateNavigator::refreshEventDays);
+    // The month and day names follow the language of the toolkit's texts.
+    connect(&strings::StringsStore::instance(), &strings::StringsStore::changed, this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 void DateNavigator::setEventDaysProvider(EventDaysProvider provider)
@@ -174,7 +180,7 @@ void DateNavigator::paintEvent(QPaintEvent *)
 
 void DateNavigator::paintMonth(QPainter &painter, const DateNavigatorLayout &layout, int index) const
 {
-    const QLocale locale;
+    const QLocale locale = strings::StringsStore::instance().locale();
     const QDate month = layout.month(index);
     QFont titleFont = font();
     titleFont.setBold(true);
@@ -305,7 +311,7 @@ DateNavigatorMetrics DateNavigator::metrics() const
     const QFontMetrics fm = fontMetrics();
     DateNavigatorMetrics result;
     int widest = fm.horizontalAdvance(QStringLiteral("00"));
-    const QLocale locale;
+    const QLocale locale = strings::StringsStore::instance().locale();
     for (int day = 1; day <= DateNavigatorLayout::daysPerWeek; ++day)
         widest = std::max(widest, fm.horizontalAdvance(locale.standaloneDayName(day, QLocale::NarrowFormat)));
     result.cellWidth = widest + 8;

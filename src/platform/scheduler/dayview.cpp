@@ -360,6 +360,7 @@ void DayView::paintEvent(QPaintEvent *event)
     strings::StringsStore &store = m_strings ? *m_strings : strings::StringsStore::instance();
     scene.timeRangeWording = store.text(QStringLiteral("secxTimeRange"));
     scene.untitledCaption = store.text(QStringLiteral("scxUntitledEvent"));
+    scene.locale = store.locale();
     DayViewPainter(painter, scene, palette(), font()).paint(event->rect());
 }
 

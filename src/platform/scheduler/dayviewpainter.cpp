@@ -193,14 +193,14 @@ void DayViewPainter::paintHeaders()
             paintResourceHeader(column);
 }
 
-DayViewPainter::DayHeaderText DayViewPainter::dayHeaderText(const QDate &day, const Holidays *holidays)
+DayViewPainter::DayHeaderText DayViewPainter::dayHeaderText(const QDate &day, const Holidays *holidays,
+                                                            const QLocale &locale)
 {
-    const QLocale locale;
     DayHeaderText text;
     text.dayNumber = QString::number(day.day());
     text.weekday = locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
     text.holidays = holidays ? holidays->holidaysOn(day).join(QStringLiteral(", ")) : QString();
-    text.secondLine = text.holidays.isEmpty() ? locale.monthName(day.month(), QLocale::LongFormat) + QLatin1Char(' ') +
+    text.secondLine = text.holidays.isEmpty() ? locale.standaloneMonthName(day.month(), QLocale::LongFormat) + QLatin1Char(' ') +
                                                     QString::number(day.year())
                                               : text.holidays;
     return text;
@@ -218,7 +218,7 @@ void DayViewPainter::paintDayHeader(int dayIndex)
     m_painter.setPen(m_palette.color(QPalette::Mid));
     m_painter.drawLine(rect.topRight(), rect.bottomRight());
     m_painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    const DayHeaderText header = dayHeaderText(day, m_scene.holidays);
+    const DayHeaderText header = dayHeaderText(day, m_scene.holidays, m_scene.locale);
     const QRectF text = rect.adjusted(6, 2, -4, -2);
     QFont number = m_boldFont;
     number.setPointSizeF(m_font.pointSizeF() > 0 ? m_font.pointSizeF() * 1.6 : 16);

@@ -53,6 +53,8 @@ struct DayViewScene
     // Texts from the strings store: the wording of a time range and the caption of an event without one.
     QString timeRangeWording;
     QString untitledCaption;
+    // The language of the day and month names in the headers.
+    QLocale locale;
 };
 
 // Paints a day view scene: cells shaded by the work-time rule, the ruler, the headers with holidays, the
@@ -76,7 +78,7 @@ public:
         QString secondLine;
         QString holidays;
     };
-    static DayHeaderText dayHeaderText(const QDate &day, const Holidays *holidays);
+    static DayHeaderText dayHeaderText(const QDate &day, const Holidays *holidays, const QLocale &locale);
     // The fill of an event without a label.
     static QColor plainEventColor(const QPalette &palette);
 

@@ -2,6 +2,7 @@
 
 #include "platform/scheduler/eventlabels.h"
 #include "platform/scheduler/recurrenceeditor.h"
+#include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QCheckBox>
@@ -49,6 +50,15 @@ EventDialog::EventDialog(strings::StringsStore *strings, QWidget *parent)
     m_runRecurrenceEditor = [](RecurrenceEditor &editor) { return editor.exec(); };
     m_showMessage = [this](const QString &message) { QMessageBox::warning(this, windowTitle(), message); };
     buildForm();
+    // Texts follow a change of language while the dialog is open.
+    strings::followStore(this, m_strings);
+    connect(&m_strings, &strings::StringsStore::changed, this, [this] {
+        refreshRecurrenceSummary();
+        refreshTitle();
+        for (int index = 0; index < m_reminderTime->count(); ++index)
+            if (strings::boundItemIdentity(m_reminderTime, index).isEmpty())
+                m_reminderTime->setItemText(index, minutesText(m_reminderTime->itemData(index).toInt()));
+    });
     SchedulerEvent fresh;
     const QDateTime now = QDateTime::currentDateTime();
     fresh.start = QDateTime(now.date(), QTime(now.time().hour(), 0));
@@ -61,6 +71,24 @@ QString EventDialog::text(const char *identity) const
     return m_strings.text(QString::fromLatin1(identity));
 }
 
+QString EventDialog::minutesText(int minutes) const
+{
+    return QString::number(minutes) + QLatin1Char(' ') + text("scxSuffixMinutes");
+}
+
+QLabel *EventDialog::boundLabel(const char *identity)
+{
+    auto *label = new QLabel(this);
+    strings::bindText(label, QString::fromLatin1(identity), m_strings);
+    return label;
+}
+
+void EventDialog::addBoundItem(QComboBox *box, const QString &identity, const QVariant &data)
+{
+    box->addItem(QString(), data);
+    strings::bindItemText(box, box->count() - 1, identity, m_strings);
+}
+
 void EventDialog::buildForm()
 {
     m_subject = new QLineEdit(this);
@@ -70,7 +98,10 @@ void EventDialog::buildForm()
     m_label = new QComboBox(this);
     m_label->setObjectName(QStringLiteral("label"));
     for (int label = 0; label < EventLabels::count; ++label)
-        m_label->addItem(EventLabels::swatch(label), m_strings.text(EventLabels::identity(label)), label);
+    {
+        m_label->addItem(EventLabels::swatch(label), QString(), label);
+        strings::bindItemText(m_label, label, EventLabels::identity(label), m_strings);
+    }
 
     const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     const QString timeFormat = QLocale().timeFormat(QLocale::ShortFormat);
@@ -91,7 +122,8 @@ void EventDialog::buildForm()
     m_startTime = timeEdit(QStringLiteral("startTime"));
     m_endDate = dateEdit(QStringLiteral("endDate"));
     m_endTime = timeEdit(QStringLiteral("endTime"));
-    m_allDay = new QCheckBox(text("scxAllDayEvent"), this);
+    m_allDay = new QCheckBox(this);
+    strings::bindText(m_allDay, QStringLiteral("scxAllDayEvent"), m_strings);
     m_allDay->setObjectName(QStringLiteral("allDay"));
     connect(m_allDay, &QCheckBox::toggled, this, &EventDialog::showAllDay);
 
@@ -106,16 +138,18 @@ void EventDialog::buildForm()
         {"scxOutOfOffice", SchedulerEvent::OutOfOffice},
     }};
     for (const auto &[identity, state] : states)
-        m_showTimeAs->addItem(text(identity), int(state));
+        addBoundItem(m_showTimeAs, QString::fromLatin1(identity), int(state));
 
-    m_reminder = new QCheckBox(text("scxReminder"), this);
+    m_reminder = new QCheckBox(this);
+    strings::bindText(m_reminder, QStringLiteral("scxReminder"), m_strings);
     m_reminder->setObjectName(QStringLiteral("reminder"));
     m_reminderTime = new QComboBox(this);
     m_reminderTime->setObjectName(QStringLiteral("reminderTime"));
     fillReminderTimes();
     connect(m_reminder, &QCheckBox::toggled, m_reminderTime, &QWidget::setEnabled);
 
-    m_recurrenceButton = new QPushButton(text("scxRecurrence"), this);
+    m_recurrenceButton = new QPushButton(this);
+    strings::bindText(m_recurrenceButton, QStringLiteral("scxRecurrence"), m_strings);
     m_recurrenceButton->setObjectName(QStringLiteral("recurrence"));
     m_recurrenceSummary = new QLabel(this);
     m_recurrenceSummary->setObjectName(QStringLiteral("recurrenceSummary"));
@@ -135,24 +169,29 @@ void EventDialog::buildForm()
         return row;
     };
     auto *form = new QFormLayout;
-    form->addRow(text("scxSubject"), m_subject);
-    form->addRow(text("scxLocation"), m_location);
-    form->addRow(text("scxLabel"), m_label);
+    auto addRow = [&](const char *identity, QWidget *field) {
+        QLabel *label = boundLabel(identity);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    addRow("scxSubject", m_subject);
+    addRow("scxLocation", m_location);
+    addRow("scxLabel", m_label);
     // Rows of several fields get a label whose shortcut goes to the date.
-    auto *startLabel = new QLabel(text("scxStartTime"), this);
+    QLabel *startLabel = boundLabel("scxStartTime");
     startLabel->setBuddy(m_startDate);
     form->addRow(startLabel, pair(m_startDate, m_startTime, m_allDay));
-    auto *endLabel = new QLabel(text("scxEndTime"), this);
+    QLabel *endLabel = boundLabel("scxEndTime");
     endLabel->setBuddy(m_endDate);
     form->addRow(endLabel, pair(m_endDate, m_endTime));
-    form->addRow(text("scxResource"), m_resource);
-    form->addRow(text("scxShowTimeAs"), m_showTimeAs);
+    addRow("scxResource", m_resource);
+    addRow("scxShowTimeAs", m_showTimeAs);
     form->addRow(m_reminder, m_reminderTime);
     form->addRow(m_recurrenceButton, m_recurrenceSummary);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(text("scxOk"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(text("scxCancel"));
+    strings::bindText(buttons->button(QDialogButtonBox::Ok), QStringLiteral("scxOk"), m_strings);
+    strings::bindText(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("scxCancel"), m_strings);
     connect(buttons, &QDialogButtonBox::accepted, this, &EventDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_subject, &QLineEdit::textChanged, this, &EventDialog::refreshTitle);
@@ -166,7 +205,7 @@ void EventDialog::buildForm()
 void EventDialog::fillReminderTimes()
 {
     for (const auto &[identity, minutes] : reminderTimes)
-        m_reminderTime->addItem(text(identity), minutes);
+        addBoundItem(m_reminderTime, QString::fromLatin1(identity), minutes);
 }
 
 void EventDialog::selectReminderMinutes(int minutes)
@@ -176,8 +215,7 @@ void EventDialog::selectReminderMinutes(int minutes)
         int position = 0;
         while (position < m_reminderTime->count() && m_reminderTime->itemData(position).toInt() < minutes)
             ++position;
-        m_reminderTime->insertItem(position, QString::number(minutes) + QLatin1Char(' ') + text("scxSuffixMinutes"),
-                                   minutes);
+        m_reminderTime->insertItem(position, minutesText(minutes), minutes);
     }
     selectData(m_reminderTime, minutes);
 }
@@ -202,7 +240,7 @@ void EventDialog::setEvent(const SchedulerEvent &event)
     selectData(m_showTimeAs, int(event.state));
 
     m_resource->clear();
-    m_resource->addItem(text("scxEventLabelNone"), QVariant());
+    addBoundItem(m_resource, QStringLiteral("scxEventLabelNone"), QVariant());
     for (const SchedulerResource &resource : std::as_const(m_resources))
         m_resource->addItem(resource.name, resource.id);
     if (!event.resourceId.isNull() && m_resource->findData(event.resourceId) < 0)

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
+class QVariant;
 
 namespace quorv::strings {
 class StringsStore;
@@ -66,6 +67,9 @@ public Q_SLOTS:
 
 private:
     void buildForm();
+    QString minutesText(int minutes) const;
+    QLabel *boundLabel(const char *identity);
+    void addBoundItem(QComboBox *box, const QString &identity, const QVariant &data);
     void fillReminderTimes();
     void selectReminderMinutes(int minutes);
     void showAllDay(bool allDay);

@@ -399,13 +399,18 @@ void DayViewTest::dayHeaderNamesHolidays()
     const int germany = holidays.addLocation(QStringLiteral("Deutschland"));
     holidays.addHoliday(germany, QStringLiteral("Tag der Deutschen Einheit"), HolidayRule::fixed(10, 3));
     const QDate unity(2027, 10, 3);
-    DayViewPainter::DayHeaderText header = DayViewPainter::dayHeaderText(unity, &holidays);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    DayViewPainter::DayHeaderText header = DayViewPainter::dayHeaderText(unity, &holidays, german);
     QCOMPARE(header.dayNumber, QStringLiteral("3"));
+    QCOMPARE(header.weekday, QStringLiteral("Sonntag"));
     QCOMPARE(header.secondLine, QStringLiteral("Tag der Deutschen Einheit"));
     holidays.setLocationVisible(germany, false);
-    header = DayViewPainter::dayHeaderText(unity, &holidays);
+    header = DayViewPainter::dayHeaderText(unity, &holidays, german);
     QVERIFY(header.holidays.isEmpty());
-    QVERIFY(header.secondLine.contains(QStringLiteral("2027")));
+    QCOMPARE(header.secondLine, QStringLiteral("Oktober 2027"));
+    // The names are drawn in the language given, whatever the system's.
+    header = DayViewPainter::dayHeaderText(unity, &holidays, QLocale(QLocale::Russian, QLocale::Russia));
+    QCOMPARE(header.weekday, QStringLiteral("воскресенье"));
 }
 
 QTEST_MAIN(DayViewTest)

@@ -1,0 +1,78 @@
+#include "boundtext.h"
+
+#include "stringsstore.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace quorv::strings {
+
+namespace {
+
+constexpr char identityProperty[] = "quorvTextIdentity";
+// The combo-box role that holds an item's identity, apart from the roles the item's owner uses.
+constexpr int itemIdentityRole = Qt::UserRole + 0x5174;
+
+void writeText(QWidget *widget, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(text);
+    else if (auto *group = qobject_cast<QGroupBox *>(widget))
+        group->setTitle(text);
+    else
+        widget->setWindowTitle(text);
+}
+
+void retranslateOne(QWidget *widget, const StringsStore &store)
+{
+    const QString identity = boundIdentity(widget);
+    if (!identity.isEmpty())
+        writeText(widget, store.text(identity));
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        for (int index = 0; index < box->count(); ++index)
+            if (const QString item = boundItemIdentity(box, index); !item.isEmpty())
+                box->setItemText(index, store.text(item));
+}
+
+} // namespace
+
+void bindText(QWidget *widget, const QString &identity, const StringsStore &store)
+{
+    widget->setProperty(identityProperty, identity);
+    writeText(widget, store.text(identity));
+}
+
+void bindItemText(QComboBox *box, int index, const QString &identity, const StringsStore &store)
+{
+    box->setItemData(index, identity, itemIdentityRole);
+    box->setItemText(index, store.text(identity));
+}
+
+QString boundIdentity(const QWidget *widget)
+{
+    return widget->property(identityProperty).toString();
+}
+
+QString boundItemIdentity(const QComboBox *box, int index)
+{
+    return box->itemData(index, itemIdentityRole).toString();
+}
+
+void retranslate(QWidget *root, const StringsStore &store)
+{
+    retranslateOne(root, store);
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        retranslateOne(widget, store);
+}
+
+void followStore(QWidget *root, StringsStore &store)
+{
+    QObject::connect(&store, &StringsStore::changed, root, [root, &store] { retranslate(root, store); });
+}
+
+} // namespace quorv::strings
