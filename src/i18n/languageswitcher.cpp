@@ -48,6 +48,7 @@ void LanguageSwitcher::SetFR()
 
 bool LanguageSwitcher::setLanguage(const QString &code)
 {
+    const strings::StringsStore::ChangeBatch batch(strings::StringsStore::instance());
     if (code == QLatin1String("RU"))
         SetRUS();
     else if (code == QLatin1String("EN"))

@@ -47,6 +47,7 @@ DockTitleBar::DockTitleBar(QDockWidget *dock) : QWidget(dock), m_dock(dock)
     connect(dock, &QDockWidget::windowTitleChanged, m_caption, &QLabel::setText);
     connect(dock, &QDockWidget::topLevelChanged, this, &DockTitleBar::updateButtons);
     connect(dock, &QDockWidget::featuresChanged, this, &DockTitleBar::updateButtons);
+    connect(&strings::StringsStore::instance(), &strings::StringsStore::changed, this, &DockTitleBar::updateButtons);
     updateButtons();
 }
 

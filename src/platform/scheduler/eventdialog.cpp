@@ -83,9 +83,9 @@ QLabel *EventDialog::boundLabel(const char *identity)
     return label;
 }
 
-void EventDialog::addBoundItem(QComboBox *box, const QString &identity, const QVariant &data)
+void EventDialog::addBoundItem(QComboBox *box, const QString &identity, const QVariant &value)
 {
-    box->addItem(QString(), data);
+    box->addItem(QString(), value);
     strings::bindItemText(box, box->count() - 1, identity, m_strings);
 }
 

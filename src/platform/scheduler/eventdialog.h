@@ -69,7 +69,7 @@ private:
     void buildForm();
     QString minutesText(int minutes) const;
     QLabel *boundLabel(const char *identity);
-    void addBoundItem(QComboBox *box, const QString &identity, const QVariant &data);
+    void addBoundItem(QComboBox *box, const QString &identity, const QVariant &value);
     void fillReminderTimes();
     void selectReminderMinutes(int minutes);
     void showAllDay(bool allDay);

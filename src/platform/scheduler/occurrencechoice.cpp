@@ -1,5 +1,6 @@
 #include "platform/scheduler/occurrencechoice.h"
 
+#include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QDialogButtonBox>
@@ -17,34 +18,43 @@ OccurrenceChoice::OccurrenceChoice(Action action, const QString &eventCaption, s
 {
     strings::StringsStore &store = strings ? *strings : strings::StringsStore::instance();
     const bool opening = action == Action::Open;
+    using strings::bindText;
     setObjectName(QStringLiteral("occurrenceChoice"));
-    setWindowTitle(store.text(opening ? QStringLiteral("scxEditTypeDialogCaption")
-                                      : QStringLiteral("scxDeleteTypeDialogCaption")));
-    QString description = store.text(opening ? QStringLiteral("scxEditRecurringEventDescription")
-                                             : QStringLiteral("scxDeleteRecurringEventDescription"));
-    const QString caption = eventCaption.isEmpty() ? store.text(QStringLiteral("scxUntitledEvent")) : eventCaption;
-    const qsizetype placeholder = description.indexOf(QLatin1String("%s"));
-    if (placeholder >= 0)
-        description.replace(placeholder, 2, caption);
+    bindText(this, opening ? QStringLiteral("scxEditTypeDialogCaption") : QStringLiteral("scxDeleteTypeDialogCaption"),
+             store);
 
     auto *icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(iconSize));
-    auto *text = new QLabel(description, this);
+    auto *text = new QLabel(this);
     text->setObjectName(QStringLiteral("description"));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
+    // The description names the event, so it is written anew rather than bound.
+    auto describe = [text, &store, opening, eventCaption] {
+        QString description = store.text(opening ? QStringLiteral("scxEditRecurringEventDescription")
+                                                 : QStringLiteral("scxDeleteRecurringEventDescription"));
+        const QString caption = eventCaption.isEmpty() ? store.text(QStringLiteral("scxUntitledEvent")) : eventCaption;
+        const qsizetype placeholder = description.indexOf(QLatin1String("%s"));
+        if (placeholder >= 0)
+            description.replace(placeholder, 2, caption);
+        text->setText(description);
+    };
+    describe();
+    connect(&store, &strings::StringsStore::changed, text, describe);
 
     m_occurrence->setObjectName(QStringLiteral("occurrence"));
-    m_occurrence->setText(store.text(opening ? QStringLiteral("scxEditTypeOccurrenceLabel")
-                                             : QStringLiteral("scxDeleteTypeOccurrenceLabel")));
+    bindText(m_occurrence,
+             opening ? QStringLiteral("scxEditTypeOccurrenceLabel") : QStringLiteral("scxDeleteTypeOccurrenceLabel"),
+             store);
     m_series->setObjectName(QStringLiteral("series"));
-    m_series->setText(
-        store.text(opening ? QStringLiteral("scxEditTypeSeriesLabel") : QStringLiteral("scxDeleteTypeSeriesLabel")));
+    bindText(m_series, opening ? QStringLiteral("scxEditTypeSeriesLabel") : QStringLiteral("scxDeleteTypeSeriesLabel"),
+             store);
     m_occurrence->setChecked(true);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(store.text(QStringLiteral("scxOk")));
-    buttons->button(QDialogButtonBox::Cancel)->setText(store.text(QStringLiteral("scxCancel")));
+    bindText(buttons->button(QDialogButtonBox::Ok), QStringLiteral("scxOk"), store);
+    bindText(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("scxCancel"), store);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -57,6 +67,7 @@ OccurrenceChoice::OccurrenceChoice(Action action, const QString &eventCaption, s
     layout->addWidget(m_series);
     layout->addWidget(buttons);
     setMinimumWidth(360);
+    strings::followStore(this, store);
 }
 
 OccurrenceChoice::Scope OccurrenceChoice::scope() const

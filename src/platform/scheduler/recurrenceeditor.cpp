@@ -1,6 +1,7 @@
 #include "platform/scheduler/recurrenceeditor.h"
 
 #include "platform/scheduler/recurrenceeditorpages.h"
+#include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QDateEdit>
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -27,19 +27,24 @@ using Pattern = RecurrencePattern;
 RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *parent)
     : QDialog(parent), m_strings(strings ? *strings : strings::StringsStore::instance()),
       m_pages(new RecurrenceEditorPages(m_strings, this)), m_start(new QLabel(this)),
-      m_endNever(new QRadioButton(m_strings.text(QStringLiteral("scxNoEndDate")), this)),
-      m_endAfter(new QRadioButton(m_strings.text(QStringLiteral("scxEndAfter")), this)), m_count(new QSpinBox(this)),
-      m_endBy(new QRadioButton(m_strings.text(QStringLiteral("scxEndBy")), this)), m_until(new QDateEdit(this))
+      m_endNever(new QRadioButton(this)), m_endAfter(new QRadioButton(this)), m_count(new QSpinBox(this)),
+      m_endBy(new QRadioButton(this)), m_until(new QDateEdit(this))
 {
+    using strings::bindText;
     setObjectName(QStringLiteral("recurrenceEditor"));
-    setWindowTitle(m_strings.text(QStringLiteral("scxRecurrenceCaption")));
+    bindText(this, QStringLiteral("scxRecurrenceCaption"), m_strings);
+    bindText(m_endNever, QStringLiteral("scxNoEndDate"), m_strings);
+    bindText(m_endAfter, QStringLiteral("scxEndAfter"), m_strings);
+    bindText(m_endBy, QStringLiteral("scxEndBy"), m_strings);
     m_showMessage = [this](const QString &message) { QMessageBox::warning(this, windowTitle(), message); };
 
-    auto *patternBox = new QGroupBox(m_strings.text(QStringLiteral("scxRecurrencePattern")), this);
+    auto *patternBox = new QGroupBox(this);
+    bindText(patternBox, QStringLiteral("scxRecurrencePattern"), m_strings);
     auto *frequencyColumn = new QVBoxLayout;
     const std::array<const char *, 4> frequencyIdentities = {"scxDaily", "scxWeekly", "scxMonthly", "scxYearly"};
     for (std::size_t index = 0; index < m_frequencies.size(); ++index) {
-        m_frequencies[index] = new QRadioButton(m_strings.text(QString::fromLatin1(frequencyIdentities[index])));
+        m_frequencies[index] = new QRadioButton(this);
+        bindText(m_frequencies[index], QString::fromLatin1(frequencyIdentities[index]), m_strings);
         m_frequencies[index]->setObjectName(QString::fromLatin1(frequencyIdentities[index]));
         frequencyColumn->addWidget(m_frequencies[index]);
         connect(m_frequencies[index], &QRadioButton::toggled, this, [this, index](bool on) {
@@ -52,7 +57,8 @@ RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *pare
     patternLayout->addLayout(frequencyColumn);
     patternLayout->addWidget(m_pages, 1);
 
-    auto *rangeBox = new QGroupBox(m_strings.text(QStringLiteral("scxRangeOfRecurrence")), this);
+    auto *rangeBox = new QGroupBox(this);
+    bindText(rangeBox, QStringLiteral("scxRangeOfRecurrence"), m_strings);
     m_start->setObjectName(QStringLiteral("seriesStart"));
     m_endNever->setObjectName(QStringLiteral("endNever"));
     m_endAfter->setObjectName(QStringLiteral("endAfter"));
@@ -62,19 +68,19 @@ RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *pare
     m_endBy->setObjectName(QStringLiteral("endBy"));
     m_until->setObjectName(QStringLiteral("until"));
     m_until->setCalendarPopup(true);
-    m_until->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     auto *startRow = new QHBoxLayout;
-    // The start is only shown, so its caption's shortcut mark is dropped rather than pointing nowhere.
-    QString startCaption = m_strings.text(QStringLiteral("scxStart"));
-    startCaption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    startRow->addWidget(new QLabel(startCaption, rangeBox));
+    // The start is only shown: its caption has no buddy, so its shortcut mark is dropped.
+    auto *startCaption = new QLabel(rangeBox);
+    bindText(startCaption, QStringLiteral("scxStart"), m_strings);
+    startRow->addWidget(startCaption);
     startRow->addWidget(m_start);
     startRow->addStretch();
     auto *afterRow = new QHBoxLayout;
     afterRow->addWidget(m_endAfter);
     afterRow->addWidget(m_count);
-    auto *occurrences = new QLabel(m_strings.text(QStringLiteral("scxOccurences")), rangeBox);
+    auto *occurrences = new QLabel(rangeBox);
     occurrences->setBuddy(m_count);
+    bindText(occurrences, QStringLiteral("scxOccurences"), m_strings);
     afterRow->addWidget(occurrences);
     afterRow->addStretch();
     auto *byRow = new QHBoxLayout;
@@ -90,10 +96,10 @@ RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *pare
     rangeLayout->addLayout(endColumn, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(m_strings.text(QStringLiteral("scxOk")));
-    buttons->button(QDialogButtonBox::Cancel)->setText(m_strings.text(QStringLiteral("scxCancel")));
-    QPushButton *remove =
-        buttons->addButton(m_strings.text(QStringLiteral("scxRemoveRecur")), QDialogButtonBox::DestructiveRole);
+    bindText(buttons->button(QDialogButtonBox::Ok), QStringLiteral("scxOk"), m_strings);
+    bindText(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("scxCancel"), m_strings);
+    QPushButton *remove = buttons->addButton(QString(), QDialogButtonBox::DestructiveRole);
+    bindText(remove, QStringLiteral("scxRemoveRecur"), m_strings);
     remove->setObjectName(QStringLiteral("removeRecurrence"));
     connect(buttons, &QDialogButtonBox::accepted, this, &RecurrenceEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -105,6 +111,16 @@ RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *pare
     layout->addWidget(buttons);
 
     setPattern(Pattern::defaultFor(QDate::currentDate().startOfDay()), QDate::currentDate());
+    strings::followStore(this, m_strings);
+    connect(&m_strings, &strings::StringsStore::changed, this, &RecurrenceEditor::writeDates);
+}
+
+void RecurrenceEditor::writeDates()
+{
+    const QLocale locale = m_strings.locale();
+    m_start->setText(locale.toString(m_seriesStart, QLocale::ShortFormat));
+    m_until->setLocale(locale);
+    m_until->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
 }
 
 void RecurrenceEditor::setPattern(const RecurrencePattern &pattern, const QDate &seriesStart)
@@ -113,7 +129,7 @@ void RecurrenceEditor::setPattern(const RecurrencePattern &pattern, const QDate 
     m_exceptionDates = pattern.exceptionDates;
     m_frequencies[std::size_t(pattern.frequency)]->setChecked(true);
     m_pages->setPattern(pattern, m_seriesStart);
-    m_start->setText(QLocale().toString(m_seriesStart, QLocale::ShortFormat));
+    writeDates();
     m_endNever->setChecked(pattern.endKind == Pattern::EndKind::Never);
     m_endAfter->setChecked(pattern.endKind == Pattern::EndKind::Count);
     m_endBy->setChecked(pattern.endKind == Pattern::EndKind::Until);

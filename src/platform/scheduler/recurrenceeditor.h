@@ -48,6 +48,8 @@ public:
     void setMessageHandler(std::function<void(const QString &)> handler);
 
 private:
+    // The series start and the end date in the strings store's locale.
+    void writeDates();
     strings::StringsStore &m_strings;
     std::array<QRadioButton *, 4> m_frequencies{};
     RecurrenceEditorPages *m_pages;

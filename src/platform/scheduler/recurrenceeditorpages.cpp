@@ -1,5 +1,6 @@
 #include "platform/scheduler/recurrenceeditorpages.h"
 
+#include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -18,11 +18,6 @@ namespace quorv::scheduler {
 namespace {
 
 using Pattern = RecurrencePattern;
-
-QString text(strings::StringsStore &strings, const char *identity)
-{
-    return strings.text(QString::fromLatin1(identity));
-}
 
 // A row of widgets and words, left-aligned.
 QHBoxLayout *addRow(QVBoxLayout *page, std::initializer_list<QWidget *> widgets)
@@ -38,18 +33,17 @@ QHBoxLayout *addRow(QVBoxLayout *page, std::initializer_list<QWidget *> widgets)
 // A word between the fields; its shortcut goes to `buddy`, or is dropped when there is none.
 QLabel *word(strings::StringsStore &strings, const char *identity, QWidget *parent, QWidget *buddy = nullptr)
 {
-    QString caption = text(strings, identity);
-    if (!buddy)
-        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    auto *label = new QLabel(caption, parent);
+    auto *label = new QLabel(parent);
     label->setBuddy(buddy);
+    strings::bindText(label, QString::fromLatin1(identity), strings);
     return label;
 }
 
 QRadioButton *radio(strings::StringsStore &strings, const char *identity, const QString &objectName, QWidget *parent)
 {
-    auto *button = new QRadioButton(text(strings, identity), parent);
+    auto *button = new QRadioButton(parent);
     button->setObjectName(objectName);
+    strings::bindText(button, QString::fromLatin1(identity), strings);
     return button;
 }
 
@@ -61,13 +55,39 @@ void selectData(QComboBox *box, int value)
 
 } // namespace
 
-RecurrenceEditorPages::RecurrenceEditorPages(strings::StringsStore &strings, QWidget *parent) : QStackedWidget(parent)
+RecurrenceEditorPages::RecurrenceEditorPages(strings::StringsStore &strings, QWidget *parent)
+    : QStackedWidget(parent), m_strings(strings)
 {
     // Page order follows RecurrencePattern::Frequency.
     addWidget(createDailyPage(strings));
     addWidget(createWeeklyPage(strings));
     addWidget(createMonthlyPage(strings));
     addWidget(createYearlyPage(strings));
+    writeDayAndMonthNames();
+    // The bound words follow through the editor; the names follow the language's locale here.
+    connect(&strings, &strings::StringsStore::changed, this, &RecurrenceEditorPages::writeDayAndMonthNames);
+}
+
+void RecurrenceEditorPages::writeDayAndMonthNames()
+{
+    const QLocale locale = m_strings.locale();
+    for (int day = 0; day < 7; ++day)
+        m_weekdays[std::size_t(day)]->setText(locale.dayName(day + 1, QLocale::LongFormat));
+    for (const NthChoice *choice : {&m_monthlyNth, &m_yearlyNth})
+        for (int index = 0; index < choice->kind->count(); ++index)
+            if (const int day = dayOfKind(choice->kind->itemData(index).toInt()); day > 0)
+                choice->kind->setItemText(index, locale.dayName(day, QLocale::LongFormat));
+    for (QComboBox *box : {m_yearlyMonth, m_yearlyNthMonth})
+        for (int index = 0; index < box->count(); ++index)
+            box->setItemText(index, locale.standaloneMonthName(box->itemData(index).toInt()));
+}
+
+int RecurrenceEditorPages::dayOfKind(int kind)
+{
+    for (int day = 1; day <= 7; ++day)
+        if (kind == 1 << (day - 1))
+            return day;
+    return 0;
 }
 
 QWidget *RecurrenceEditorPages::createDailyPage(strings::StringsStore &strings)
@@ -93,9 +113,8 @@ QWidget *RecurrenceEditorPages::createWeeklyPage(strings::StringsStore &strings)
                     word(strings, "scxWeeksOn", page)});
     // Four days a row, so the dialog stays narrow.
     auto *days = new QGridLayout;
-    const QLocale locale;
     for (int day = 0; day < 7; ++day) {
-        m_weekdays[std::size_t(day)] = new QCheckBox(locale.dayName(day + 1, QLocale::LongFormat), page);
+        m_weekdays[std::size_t(day)] = new QCheckBox(page);
         m_weekdays[std::size_t(day)]->setObjectName(QStringLiteral("weekday%1").arg(day + 1));
         days->addWidget(m_weekdays[std::size_t(day)], day / 4, day % 4);
     }
@@ -150,14 +169,19 @@ RecurrenceEditorPages::NthChoice RecurrenceEditorPages::createNthChoice(strings:
     NthChoice choice{new QComboBox(parent), new QComboBox(parent)};
     const std::array<std::pair<const char *, int>, 5> weeks = {
         {{"scxFirst", 1}, {"scxSecond", 2}, {"scxThird", 3}, {"scxFourth", 4}, {"scxLast", -1}}};
-    for (const auto &[identity, week] : weeks)
-        choice.week->addItem(text(strings, identity), week);
-    choice.kind->addItem(text(strings, "scxDay1"), int(Pattern::AllDays));
-    choice.kind->addItem(text(strings, "scxWeekday"), int(Pattern::WorkDays));
-    choice.kind->addItem(text(strings, "scxWeekendday"), int(Pattern::WeekendDays));
-    const QLocale locale;
+    for (const auto &[identity, week] : weeks) {
+        choice.week->addItem(QString(), week);
+        strings::bindItemText(choice.week, choice.week->count() - 1, QString::fromLatin1(identity), strings);
+    }
+    const std::array<std::pair<const char *, int>, 3> kinds = {{{"scxDay1", int(Pattern::AllDays)},
+                                                                 {"scxWeekday", int(Pattern::WorkDays)},
+                                                                 {"scxWeekendday", int(Pattern::WeekendDays)}}};
+    for (const auto &[identity, kind] : kinds) {
+        choice.kind->addItem(QString(), kind);
+        strings::bindItemText(choice.kind, choice.kind->count() - 1, QString::fromLatin1(identity), strings);
+    }
     for (int day = 1; day <= 7; ++day)
-        choice.kind->addItem(locale.dayName(day, QLocale::LongFormat), 1 << (day - 1));
+        choice.kind->addItem(QString(), 1 << (day - 1)); // named by writeDayAndMonthNames
     return choice;
 }
 
@@ -274,9 +298,8 @@ QComboBox *RecurrenceEditorPages::createMonthBox(const QString &objectName, QWid
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(objectName);
-    const QLocale locale;
     for (int month = 1; month <= 12; ++month)
-        box->addItem(locale.standaloneMonthName(month), month);
+        box->addItem(QString(), month); // named by writeDayAndMonthNames
     return box;
 }
 

@@ -49,6 +49,12 @@ private:
     static void readNth(const NthChoice &choice, RecurrencePattern &pattern);
     QSpinBox *createSpinBox(const QString &objectName, int maximum, QWidget *parent) const;
     QComboBox *createMonthBox(const QString &objectName, QWidget *parent) const;
+    // Day and month names in the strings store's locale.
+    void writeDayAndMonthNames();
+    // The day (1 = Monday) a weekday kind stands for; 0 for a kind of several days.
+    static int dayOfKind(int kind);
+
+    strings::StringsStore &m_strings;
 
     QRadioButton *m_dailyEvery = nullptr;
     QRadioButton *m_dailyWorkdays = nullptr;

@@ -68,6 +68,8 @@ ReminderWindow::ReminderWindow(ReminderScheduler *scheduler, strings::StringsSto
       m_open(new QPushButton(this)), m_dismiss(new QPushButton(this)), m_snoozeLabel(new QLabel(this)),
       m_snoozeTime(new QComboBox(this)), m_snooze(new QPushButton(this))
 {
+    // Beyond the designed texts, so registered by the window that uses it; the calendar's table
+    // holds its translations.
     if (!m_strings.isKnown(overdueIdentity))
         m_strings.registerDefault(overdueIdentity, QStringLiteral("%s overdue"));
     setObjectName(QStringLiteral("reminderWindow"));
@@ -267,7 +269,7 @@ void ReminderWindow::refreshDetails()
         const Reminder &reminder = selected.first();
         m_caption->setText(reminder.caption.isEmpty() ? text("scxUntitledEvent") : reminder.caption);
         m_startTime->setText(
-            withArgument(text("scxrStartTime"), QLocale().toString(reminder.start, QLocale::ShortFormat)));
+            withArgument(text("scxrStartTime"), m_strings.locale().toString(reminder.start, QLocale::ShortFormat)));
     } else {
         m_caption->setText(any ? withArgument(text("scxrSelected"), QString::number(selected.size())) : QString());
         m_startTime->clear();

@@ -15,10 +15,24 @@ constexpr char identityProperty[] = "quorvTextIdentity";
 // The combo-box role that holds an item's identity, apart from the roles the item's owner uses.
 constexpr int itemIdentityRole = Qt::UserRole + 0x5174;
 
+// A label shows a shortcut mark only when it has a buddy to pass the focus to; without one the
+// mark is dropped ("&&" stays one ampersand) rather than shown.
+QString withoutShortcutMark(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
 void writeText(QWidget *widget, const QString &text)
 {
     if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(text);
+        label->setText(label->buddy() || label->textFormat() == Qt::RichText ? text : withoutShortcutMark(text));
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(text);
     else if (auto *group = qobject_cast<QGroupBox *>(widget))

@@ -12,8 +12,8 @@ class StringsStore;
 // A widget whose text is an identity of the strings store keeps the wording of the language in
 // effect: bind it once and followStore() writes the store's current text again on every change,
 // also while a dialog or a window is open. A label, a button (push, tool, check or radio) and a
-// group box take the text as their caption; any other widget as its window title. A combo box's
-// item is bound on its own.
+// group box take the text as their caption (a label without a buddy drops the shortcut mark); any
+// other widget takes it as its window title. A combo box's item is bound on its own.
 void bindText(QWidget *widget, const QString &identity, const StringsStore &store);
 void bindItemText(QComboBox *box, int index, const QString &identity, const StringsStore &store);
 

@@ -6,6 +6,8 @@
 #include "gridstrings.h"
 #include "toolkitstrings.h"
 
+#include <utility>
+
 namespace quorv::strings {
 
 StringsStore::StringsStore(QObject *parent) : QObject(parent) {}
@@ -43,7 +45,7 @@ void StringsStore::setOverride(const QString &identity, const QString &text)
     if (existing != m_overrides.constEnd() && *existing == text)
         return;
     m_overrides.insert(identity, text);
-    Q_EMIT changed();
+    noteChange();
 }
 
 void StringsStore::setLocale(const QLocale &locale)
@@ -51,7 +53,26 @@ void StringsStore::setLocale(const QLocale &locale)
     if (locale == m_locale)
         return;
     m_locale = locale;
-    Q_EMIT changed();
+    noteChange();
+}
+
+void StringsStore::noteChange()
+{
+    if (m_batchDepth > 0)
+        m_changedInBatch = true;
+    else
+        Q_EMIT changed();
+}
+
+StringsStore::ChangeBatch::ChangeBatch(StringsStore &store) : m_store(store)
+{
+    ++m_store.m_batchDepth;
+}
+
+StringsStore::ChangeBatch::~ChangeBatch()
+{
+    if (--m_store.m_batchDepth == 0 && std::exchange(m_store.m_changedInBatch, false))
+        Q_EMIT m_store.changed();
 }
 
 QStringList StringsStore::identities() const

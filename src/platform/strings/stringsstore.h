@@ -41,10 +41,28 @@ public:
     // Every identity with a default, sorted.
     QStringList identities() const;
 
+    // Holds changed() back while it lives and emits it once at its end if anything changed, so
+    // that open widgets retranslate once per language switch rather than once per text.
+    class ChangeBatch
+    {
+    public:
+        explicit ChangeBatch(StringsStore &store);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+    private:
+        StringsStore &m_store;
+    };
+
 Q_SIGNALS:
     void changed();
 
 private:
+    void noteChange();
+
+    int m_batchDepth = 0;
+    bool m_changedInBatch = false;
     QHash<QString, QString> m_defaults;
     QHash<QString, QString> m_overrides;
     QLocale m_locale{QLocale::English, QLocale::UnitedStates};
