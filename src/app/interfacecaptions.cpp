@@ -8,8 +8,10 @@
 #include "platform/ribbon/ribbongroup.h"
 #include "platform/ribbon/ribbontab.h"
 #include "platform/ribbon/screentiprepository.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -101,6 +103,7 @@ private:
         auto *button = m_e.dxRibbon1->findChild<QToolButton *>(element);
         if (button && !button->defaultAction()) {
             button->setText(text);
+            button->setToolTip(text);
             return true;
         }
         for (QMenu *menu : {m_e.pmAttatchments, m_e.pmRepAssignments, m_e.pmMeetings}) {
@@ -117,6 +120,10 @@ private:
     // The hint is the tool tip, the status line's text and the header of the command's screen tip.
     bool writeHint(const QString &name, const QString &text)
     {
+        if (name == m_e.cbLang->objectName()) {
+            m_e.cbLang->setToolTip(text);
+            return true;
+        }
         QAction *command = m_commands.action(name);
         if (!command)
             return false;
@@ -161,16 +168,40 @@ private:
 
 } // namespace
 
+namespace {
+
+QString captionIdentity(const i18n::Caption &caption)
+{
+    return caption.element + QLatin1Char('.') + caption.property;
+}
+
+// The captions live in the strings store as "element.Property", English being their default, like
+// every other text; the window's elements are written from there.
+void registerCaptionDefaults(strings::StringsStore &store)
+{
+    for (const i18n::Caption &caption : i18n::captionsOf(QStringLiteral("EN")))
+        if (!store.isKnown(captionIdentity(caption)))
+            store.registerDefault(captionIdentity(caption), caption.text);
+}
+
+} // namespace
+
 QStringList applyInterfaceCaptions(const QString &code, const i18n::MessageCatalogue &catalogue, CommandTable &commands,
                                    MainElements &elements)
 {
     QStringList unplaced;
     if (!i18n::MessageCatalogue::isLanguage(code))
         return unplaced;
+    strings::StringsStore &store = strings::StringsStore::instance();
+    const strings::StringsStore::ChangeBatch batch(store);
+    registerCaptionDefaults(store);
     CaptionWriter writer(commands, elements);
-    for (const i18n::Caption &caption : i18n::captionsOf(code)) {
+    for (i18n::Caption caption : i18n::captionsOf(code)) {
+        const QString identity = captionIdentity(caption);
+        store.setOverride(identity, caption.text);
+        caption.text = store.text(identity);
         if (!writer.write(caption))
-            unplaced << caption.element + QLatin1Char('.') + caption.property;
+            unplaced << identity;
     }
     // The room-editor button and the room list's title show the same catalogue text.
     if (code != QLatin1String("FR"))

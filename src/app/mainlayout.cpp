@@ -188,14 +188,8 @@ void buildDetailsPanel(QMainWindow *window, CommandTable &commands, db::MeetingQ
     e.pgParticipants = page(e.pcProtocol, "pgParticipants", QStringLiteral("Participants"), participants);
     e.ToolBar1 = verticalToolBar("ToolBar1", e.pgParticipants);
     addButton(e.ToolBar1, "ToolButton1", commands["acAddParticipant"]);
-    QToolButton *remove = addButton(e.ToolBar1, "ToolButton3", commands["acDeleteParticipant"]);
-    // This button keeps its own text whatever the command's caption is.
-    auto ownText = [remove] {
-        remove->setText(QStringLiteral("Remove participant"));
-        remove->setToolTip(QStringLiteral("Remove participant"));
-    };
-    ownText();
-    QObject::connect(commands["acDeleteParticipant"], &QAction::changed, remove, ownText);
+    // The button shows the command's hint ("Remove participant" in English) in every language.
+    addButton(e.ToolBar1, "ToolButton3", commands["acDeleteParticipant"]);
     participants->addWidget(e.ToolBar1);
     e.gParticipants = addGrid("gParticipants", "vParticipants", queries.dsetParticipants,
                               {{"vParticipantsNum", "", "#"},

@@ -43,6 +43,8 @@ QString shownText(const app::Tmain &window, const QString &element, const QStrin
 {
     const app::MainElements &e = window.elements();
     QAction *command = window.commands().action(element);
+    if (property == QLatin1String("Hint") && element == QLatin1String("cbLang"))
+        return e.cbLang->toolTip();
     if (property == QLatin1String("Hint"))
         return command ? command->toolTip() : QString();
     if (property == QLatin1String("Title"))

@@ -4,6 +4,7 @@
 #include "rownumberproxy.h"
 #include "platform/data/dataset.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/strings/stringsstore.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -11,8 +12,10 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaProperty>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
@@ -75,6 +78,15 @@ DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWi
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     QHeaderView *header = horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &at) {
+        QMenu *menu = createHeaderMenu(header->logicalIndexAt(at));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(header->mapToGlobal(at));
+    });
+    // The empty grid's text is drawn in the store's wording.
+    connect(&strings::StringsStore::instance(), &strings::StringsStore::changed, viewport(),
+            qOverload<>(&QWidget::update));
     for (int i = 0; i < columns.size(); ++i) {
         setColumnHidden(i, !columns.at(i).visible);
         if (m_columns->isRowNumber(i)) {
@@ -105,6 +117,53 @@ DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWi
     connect(m_numbered, &QAbstractItemModel::rowsRemoved, this, reshaped);
     connect(m_numbered, &QAbstractItemModel::modelReset, this, reshaped);
     connect(m_numbered, &QAbstractItemModel::layoutChanged, this, reshaped);
+}
+
+QMenu *DataGrid::createHeaderMenu(int column)
+{
+    auto *menu = new QMenu(this);
+    const auto action = [menu](const char *identity) {
+        return menu->addAction(strings::text(QString::fromLatin1(identity)));
+    };
+    QHeaderView *header = horizontalHeader();
+    if (isSortingEnabled() && column >= 0 && !m_columns->isRowNumber(column)) {
+        connect(action("cxSGridSortColumnAsc"), &QAction::triggered, this,
+                [this, column] { sortByColumn(column, Qt::AscendingOrder); });
+        connect(action("cxSGridSortColumnDesc"), &QAction::triggered, this,
+                [this, column] { sortByColumn(column, Qt::DescendingOrder); });
+        QAction *clear = action("cxSGridClearSorting");
+        clear->setEnabled(header->sortIndicatorSection() >= 0);
+        connect(clear, &QAction::triggered, this, [this, header] {
+            header->setSortIndicator(-1, Qt::AscendingOrder);
+            m_sorted->sort(-1);
+        });
+        menu->addSeparator();
+    }
+    // A stretched header fits its widths by itself; fitting then means giving each column the
+    // width its texts need, as an interactive header does.
+    const auto fit = [this, header](int section) {
+        header->setSectionResizeMode(section, QHeaderView::Interactive);
+        resizeColumnToContents(section);
+    };
+    if (column >= 0 && !m_columns->isRowNumber(column))
+        connect(action("cxSGridBestFit"), &QAction::triggered, this, [fit, column] { fit(column); });
+    connect(action("cxSGridBestFitAllColumns"), &QAction::triggered, this, [this, fit] {
+        for (int section = 0; section < model()->columnCount(); ++section)
+            if (!isColumnHidden(section) && !m_columns->isRowNumber(section))
+                fit(section);
+    });
+    return menu;
+}
+
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (model()->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect line(0, 0, viewport()->width(), fontMetrics().height() * 2);
+    painter.drawText(line, Qt::AlignCenter, strings::text(QStringLiteral("scxGridNoDataInfoText")));
 }
 
 void DataGrid::setSortable(bool sortable)

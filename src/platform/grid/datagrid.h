@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QMenu;
 class QMimeData;
 class QSortFilterProxyModel;
 class QTimer;
@@ -69,6 +70,9 @@ public:
     void editCurrentRow();
     // The view's column of a grid column by its name.
     int columnOf(const QString &name) const { return m_columns->columnOf(name); }
+    // The header's menu for a column: sorting (when the grid sorts) and fitting widths, in the
+    // strings store's wording. The caller owns it.
+    QMenu *createHeaderMenu(int column);
 
 Q_SIGNALS:
     void dragStarted();
@@ -86,6 +90,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // An empty grid says so in its first row's place.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitVisibleRows();
