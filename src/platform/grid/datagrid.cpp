@@ -4,6 +4,7 @@
 #include "rownumberproxy.h"
 #include "platform/data/dataset.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QCoreApplication>
@@ -123,7 +124,9 @@ QMenu *DataGrid::createHeaderMenu(int column)
 {
     auto *menu = new QMenu(this);
     const auto action = [menu](const char *identity) {
-        return menu->addAction(strings::text(QString::fromLatin1(identity)));
+        QAction *entry = menu->addAction(strings::text(QString::fromLatin1(identity)));
+        entry->setObjectName(QString::fromLatin1(identity));
+        return entry;
     };
     QHeaderView *header = horizontalHeader();
     if (isSortingEnabled() && column >= 0 && !m_columns->isRowNumber(column)) {
@@ -152,6 +155,7 @@ QMenu *DataGrid::createHeaderMenu(int column)
             if (!isColumnHidden(section) && !m_columns->isRowNumber(section))
                 fit(section);
     });
+    strings::followStore(menu, strings::StringsStore::instance());
     return menu;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/scheduler/schedulermenus.h"
 
 #include "platform/scheduler/eventlabels.h"
+#include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QActionGroup>
@@ -59,6 +60,8 @@ QMenu *SchedulerMenus::createFreeTimeMenu(QWidget *parent)
         QAction *action = addAction(menu, QString::fromLatin1(identity), text(identity));
         connect(action, &QAction::triggered, this, [this, notification] { Q_EMIT(this->*notification)(); });
     }
+    if (m_strings)
+        strings::followStore(menu, *m_strings);
     return menu;
 }
 
@@ -113,6 +116,8 @@ QMenu *SchedulerMenus::createEventMenu(const SchedulerEvent &event, bool isOccur
         if (m_confirmDelete(event, menu->parentWidget()))
             Q_EMIT deleteRequested(event.id);
     });
+    if (m_strings)
+        strings::followStore(menu, *m_strings);
     return menu;
 }
 

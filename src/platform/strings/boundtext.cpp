@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 
 namespace quorv::strings {
 
@@ -82,6 +83,28 @@ void retranslate(QWidget *root, const StringsStore &store)
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *widget : widgets)
         retranslateOne(widget, store);
+}
+
+namespace {
+
+void retranslateMenu(QMenu *menu, const StringsStore &store)
+{
+    for (QAction *entry : menu->actions()) {
+        if (QMenu *submenu = entry->menu()) {
+            if (store.isKnown(submenu->objectName()))
+                submenu->setTitle(store.text(submenu->objectName()));
+            retranslateMenu(submenu, store);
+        } else if (store.isKnown(entry->objectName())) {
+            entry->setText(store.text(entry->objectName()));
+        }
+    }
+}
+
+} // namespace
+
+void followStore(QMenu *menu, StringsStore &store)
+{
+    QObject::connect(&store, &StringsStore::changed, menu, [menu, &store] { retranslateMenu(menu, store); });
 }
 
 void followStore(QWidget *root, StringsStore &store)

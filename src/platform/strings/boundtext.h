@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QMenu;
 class QWidget;
 
 namespace quorv::strings {
@@ -26,5 +27,8 @@ QString boundItemIdentity(const QComboBox *box, int index);
 void retranslate(QWidget *root, const StringsStore &store);
 // Retranslates root whenever the store changes, for as long as root lives.
 void followStore(QWidget *root, StringsStore &store);
+// A menu whose entries and submenus are named by their identities keeps their wording while it
+// is open, like a bound widget.
+void followStore(QMenu *menu, StringsStore &store);
 
 } // namespace quorv::strings
