@@ -50,6 +50,8 @@ EventDialog::EventDialog(strings::StringsStore *strings, QWidget *parent)
     m_runRecurrenceEditor = [](RecurrenceEditor &editor) { return editor.exec(); };
     m_showMessage = [this](const QString &message) { QMessageBox::warning(this, windowTitle(), message); };
     buildForm();
+    // Written once more now that the labels have their buddies, which keep their shortcut marks.
+    strings::retranslate(this, m_strings);
     // Texts follow a change of language while the dialog is open.
     strings::followStore(this, m_strings);
     connect(&m_strings, &strings::StringsStore::changed, this, [this] {
