@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "db/meetingqueries.h"
 #include "i18n/languageswitcher.h"
+#include "i18n/programtexts.h"
 #include "meetings/meetingscontroller.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/scheduler/schedulercontrol.h"
@@ -67,13 +68,8 @@ QString HelpCommands::aboutText()
 {
     QString version = QApplication::applicationVersion();
     if (version.isEmpty())
-        version = QStringLiteral("unknown");
-    return QStringLiteral("Quorv %1 — plans meetings and keeps their minutes.\n"
-                          "Licence: all rights reserved by the authors of Quorv.\n"
-                          "Built with Qt %2 (LGPL 3), SQLite (public domain), the PostgreSQL driver of Qt "
-                          "with libpq (PostgreSQL Licence), libical (LGPL 2.1 / MPL 2.0), libzip (BSD 3-clause), "
-                          "pugixml (MIT) and libgsf (LGPL 2.1).")
-        .arg(version, QString::fromLatin1(qVersion()));
+        version = i18n::text(QStringLiteral("aboutUnknownVersion"));
+    return i18n::text(QStringLiteral("aboutCredits")).arg(version, QString::fromLatin1(qVersion()));
 }
 
 QUrl HelpCommands::userGuidePage(const QString &language)
