@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace quorv::app {
@@ -67,10 +68,25 @@ public:
     }
 
 private:
+    // A button of a panel's tool bar with a caption and a hint of its own.
+    QToolButton *ownTextButton(const QString &name) const
+    {
+        for (QToolBar *bar : {m_e.ToolBar1, m_e.ToolBar2, m_e.ToolBar3})
+            if (auto *button = bar ? bar->findChild<QToolButton *>(name) : nullptr)
+                if (button->property(ownCaptionProperty).isValid())
+                    return button;
+        return nullptr;
+    }
+
     bool writeCaption(const QString &element, const QString &text)
     {
         if (writeCommandCaption(element, text))
             return true;
+        if (QToolButton *button = ownTextButton(element)) {
+            button->setProperty(ownCaptionProperty, text);
+            button->setText(text);
+            return true;
+        }
         for (ribbon::RibbonTab *tab : m_e.dxRibbon1->tabs()) {
             if (tab->objectName() == element) {
                 tab->setCaption(text);
@@ -122,6 +138,11 @@ private:
     {
         if (name == m_e.cbLang->objectName()) {
             m_e.cbLang->setToolTip(text);
+            return true;
+        }
+        if (QToolButton *button = ownTextButton(name)) {
+            button->setProperty(ownHintProperty, text);
+            button->setToolTip(text);
             return true;
         }
         QAction *command = m_commands.action(name);

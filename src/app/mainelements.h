@@ -28,6 +28,11 @@ class RibbonStatusBar;
 
 namespace quorv::app {
 
+// A tool button bound to a command that keeps a caption and a hint of its own holds them in these
+// properties; the interface captions write them there.
+inline constexpr char ownCaptionProperty[] = "quorvOwnCaption";
+inline constexpr char ownHintProperty[] = "quorvOwnHint";
+
 // A file dialog's settings, for the commands that ask for a file.
 struct FileDialogSpec
 {

@@ -188,8 +188,17 @@ void buildDetailsPanel(QMainWindow *window, CommandTable &commands, db::MeetingQ
     e.pgParticipants = page(e.pcProtocol, "pgParticipants", QStringLiteral("Participants"), participants);
     e.ToolBar1 = verticalToolBar("ToolBar1", e.pgParticipants);
     addButton(e.ToolBar1, "ToolButton1", commands["acAddParticipant"]);
-    // The button shows the command's hint ("Remove participant" in English) in every language.
-    addButton(e.ToolBar1, "ToolButton3", commands["acDeleteParticipant"]);
+    QToolButton *remove = addButton(e.ToolBar1, "ToolButton3", commands["acDeleteParticipant"]);
+    // This button keeps its own caption and hint ("Remove participant", the interface captions
+    // write them) whatever the command's are; the command's changes would overwrite them.
+    remove->setProperty(ownCaptionProperty, QStringLiteral("Remove participant"));
+    remove->setProperty(ownHintProperty, QStringLiteral("Remove participant"));
+    auto ownText = [remove] {
+        remove->setText(remove->property(ownCaptionProperty).toString());
+        remove->setToolTip(remove->property(ownHintProperty).toString());
+    };
+    ownText();
+    QObject::connect(commands["acDeleteParticipant"], &QAction::changed, remove, ownText);
     participants->addWidget(e.ToolBar1);
     e.gParticipants = addGrid("gParticipants", "vParticipants", queries.dsetParticipants,
                               {{"vParticipantsNum", "", "#"},

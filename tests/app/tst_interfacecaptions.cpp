@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace quorv;
@@ -45,6 +46,8 @@ QString shownText(const app::Tmain &window, const QString &element, const QStrin
     QAction *command = window.commands().action(element);
     if (property == QLatin1String("Hint") && element == QLatin1String("cbLang"))
         return e.cbLang->toolTip();
+    if (auto *own = e.ToolBar1->findChild<QToolButton *>(element))
+        return property == QLatin1String("Hint") ? own->toolTip() : own->text();
     if (property == QLatin1String("Hint"))
         return command ? command->toolTip() : QString();
     if (property == QLatin1String("Title"))
@@ -188,6 +191,10 @@ private Q_SLOTS:
         QTest::newRow("DE keeps Russian filter") << L{"RU", "DE"} << "sdCalendar" << "Filter" << "iCalendar файлы (*.ics)";
         QTest::newRow("FR keeps German title") << L{"DE", "FR"} << "ExcelSave" << "Title" << "In Excel speichern";
         QTest::newRow("EN last filter") << L{"DE", "EN"} << "ExcelSave" << "Filter" << "Microsoft Excel files (*.xls)";
+        // Texts designed to stay in every language, the participants' remove button's own among them.
+        QTest::newRow("RU language box tip") << L{"RU"} << "cbLang" << "Hint" << "Language\nChoose your language and enjoy!";
+        QTest::newRow("DE own button hint") << L{"RU", "DE"} << "ToolButton3" << "Hint" << "Remove participant";
+        QTest::newRow("RU own button caption") << L{"RU"} << "ToolButton3" << "Caption" << "Remove participant";
         // A typed text that names no language changes no caption.
         QTest::newRow("no language") << L{"RU", "Klingon"} << "tabPlaning" << "Caption" << "Планирование";
         QTest::newRow("lower case") << L{"RU", "en"} << "acScheduler" << "Caption" << "Календарь встреч";
@@ -218,9 +225,18 @@ private Q_SLOTS:
         QVERIFY(allShown(*window) != russian);
         switchTo(*window, QStringLiteral("EN"));
         QCOMPARE(allShown(*window), english);
-        // Russian had changed every one of them.
+        // Russian had changed every one of them but those designed to stay in every language.
+        QSet<QString> sameInEveryLanguage;
+        const QList<i18n::Caption> russianCaptions = i18n::captionsOf(QStringLiteral("RU"));
+        for (const i18n::Caption &caption : i18n::captionsOf(QStringLiteral("EN")))
+            for (const i18n::Caption &other : russianCaptions)
+                if (other.element == caption.element && other.property == caption.property && other.text == caption.text)
+                    sameInEveryLanguage << caption.element + QLatin1Char('.') + caption.property + QLatin1Char('=')
+                                               + caption.text;
+        QCOMPARE(sameInEveryLanguage.size(), 3);
         for (qsizetype i = 0; i < english.size(); ++i)
-            QVERIFY2(english.at(i) != russian.at(i), qPrintable(english.at(i)));
+            if (!sameInEveryLanguage.contains(english.at(i)))
+                QVERIFY2(english.at(i) != russian.at(i), qPrintable(english.at(i)));
 
         // What the user sees follows the commands: buttons, menu entries and the tip's header.
         const app::MainElements &e = window->elements();
