@@ -155,7 +155,7 @@ struct StoreTexts
             }
         }
         // The calendar names days and months in the store's language.
-        const QLocale locale = store.locale();
+        const QLocale locale = names = store.locale();
         for (int day = 1; day <= 7; ++day)
             whole << locale.dayName(day, QLocale::LongFormat) << locale.dayName(day, QLocale::ShortFormat);
         for (int month = 1; month <= 12; ++month)
@@ -166,6 +166,9 @@ struct StoreTexts
     {
         static const QRegularExpression numbersAndDates(QStringLiteral("^[\\d\\s.,:/\\-–+%()#№v]*$"));
         if (whole.contains(text) || dataTexts.contains(text) || numbersAndDates.match(text).hasMatch())
+            return true;
+        // A date in the system's format with the interface language's month names.
+        if (names.toDate(text, QLocale().dateFormat(QLocale::ShortFormat)).isValid())
             return true;
         if (std::any_of(filled.cbegin(), filled.cend(),
                         [&text](const QRegularExpression &p) { return p.match(text).hasMatch(); }))
@@ -178,6 +181,7 @@ struct StoreTexts
 
     QSet<QString> whole;
     QList<QRegularExpression> filled;
+    QLocale names;
 };
 
 // The texts of `shown` that the store does not hold.

@@ -112,6 +112,9 @@ void EventDialog::buildForm()
         edit->setObjectName(name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(dateFormat);
+        // The system's date format, with month names in the interface language.
+        edit->setLocale(m_strings.locale());
+        connect(&m_strings, &strings::StringsStore::changed, edit, [this, edit] { edit->setLocale(m_strings.locale()); });
         return edit;
     };
     auto timeEdit = [&](const QString &name) {

@@ -117,10 +117,11 @@ RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *pare
 
 void RecurrenceEditor::writeDates()
 {
-    const QLocale locale = m_strings.locale();
-    m_start->setText(locale.toString(m_seriesStart, QLocale::ShortFormat));
-    m_until->setLocale(locale);
-    m_until->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    // The system's date format, with month names in the interface language.
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    m_start->setText(m_strings.locale().toString(m_seriesStart, format));
+    m_until->setLocale(m_strings.locale());
+    m_until->setDisplayFormat(format);
 }
 
 void RecurrenceEditor::setPattern(const RecurrencePattern &pattern, const QDate &seriesStart)

@@ -48,7 +48,7 @@ public:
     void setMessageHandler(std::function<void(const QString &)> handler);
 
 private:
-    // The series start and the end date in the strings store's locale.
+    // The series start and the end date, their month names in the strings store's locale.
     void writeDates();
     strings::StringsStore &m_strings;
     std::array<QRadioButton *, 4> m_frequencies{};

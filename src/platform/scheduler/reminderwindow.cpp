@@ -268,8 +268,10 @@ void ReminderWindow::refreshDetails()
     if (selected.size() == 1) {
         const Reminder &reminder = selected.first();
         m_caption->setText(reminder.caption.isEmpty() ? text("scxUntitledEvent") : reminder.caption);
-        m_startTime->setText(
-            withArgument(text("scxrStartTime"), m_strings.locale().toString(reminder.start, QLocale::ShortFormat)));
+        // The system's format, with month names in the interface language.
+        const QString start =
+            m_strings.locale().toString(reminder.start, QLocale().dateTimeFormat(QLocale::ShortFormat));
+        m_startTime->setText(withArgument(text("scxrStartTime"), start));
     } else {
         m_caption->setText(any ? withArgument(text("scxrSelected"), QString::number(selected.size())) : QString());
         m_startTime->clear();
