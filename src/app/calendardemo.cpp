@@ -1,6 +1,7 @@
 #include "calendardemo.h"
 
 #include "demoweek.h"
+#include "i18n/programtexts.h"
 #include "i18n/windowslanguage.h"
 #include "meetings/holidaylists.h"
 #include "platform/glyphs/glyphlist.h"
@@ -24,7 +25,7 @@ namespace quorv::app {
 int runCalendarDemo()
 {
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorv — calendar demo"));
+    window.setWindowTitle(i18n::text(QStringLiteral("demoTitle")));
     window.resize(1260, 760);
 
     scheduler::MemoryEventStorage storage;
@@ -62,8 +63,8 @@ int runCalendarDemo()
     QToolBar *bar = window.addToolBar(QStringLiteral("View"));
     bar->setMovable(false);
     auto *views = new QActionGroup(bar);
-    QAction *day = bar->addAction(QStringLiteral("Day view"));
-    QAction *agenda = bar->addAction(QStringLiteral("Agenda"));
+    QAction *day = bar->addAction(i18n::text(QStringLiteral("demoDayView")));
+    QAction *agenda = bar->addAction(i18n::text(QStringLiteral("demoAgenda")));
     for (QAction *view : {day, agenda}) {
         view->setCheckable(true);
         views->addAction(view);
@@ -75,7 +76,7 @@ int runCalendarDemo()
         control->setActiveView(scheduler::SchedulerState::View::Agenda);
     });
     bar->addSeparator();
-    QAction *navigator = bar->addAction(QStringLiteral("Date Navigator"));
+    QAction *navigator = bar->addAction(i18n::text(QStringLiteral("demoDateNavigator")));
     navigator->setCheckable(true);
     navigator->setChecked(true);
     navigator->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));

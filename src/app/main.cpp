@@ -5,6 +5,7 @@
 #include "minutescommands.h"
 #include "reportcommands.h"
 #include "db/databaselocation.h"
+#include "i18n/programtexts.h"
 #include "platform/data/localtimezone.h"
 #include "platform/shell/singleinstance.h"
 #include "fadein.h"
@@ -132,7 +133,7 @@ int main(int argc, char *argv[])
     if (!window.startupError().isEmpty()) {
         window.hide();
         QMessageBox::critical(nullptr, QStringLiteral("Quorv"),
-                              QStringLiteral("Quorv cannot open its database.\n\n%1").arg(window.startupError()));
+                              i18n::text(QStringLiteral("startupCannotOpenDatabase")).arg(window.startupError()));
         return 1;
     }
     app::fadeIn(&window);
