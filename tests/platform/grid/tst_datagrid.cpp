@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
@@ -148,6 +150,38 @@ private Q_SLOTS:
         m_grid->selectRow(0);
         m_grid->selectionModel()->select(cell(2, "vName"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(m_grid->selectedDatasetRows(), QList<int>({1, 0}));
+    }
+
+    // The header's menu sorts down, up and back to the order the rows came in; a grid that does
+    // not sort offers only the widths.
+    void theHeaderMenuSortsAndUnsorts()
+    {
+        auto names = [this] {
+            QStringList shown;
+            for (int row = 0; row < 3; ++row)
+                shown << cell(row, "vName").data().toString();
+            return shown;
+        };
+        auto choose = [this](const char *identity) {
+            std::unique_ptr<QMenu> menu(m_grid->createHeaderMenu(m_grid->columnOf(QStringLiteral("vName"))));
+            QAction *entry = menu->findChild<QAction *>(QString::fromLatin1(identity));
+            QVERIFY2(entry, identity);
+            QVERIFY2(entry->isEnabled(), identity);
+            entry->trigger();
+        };
+        std::unique_ptr<QMenu> unsorted(m_grid->createHeaderMenu(m_grid->columnOf(QStringLiteral("vName"))));
+        QVERIFY(!unsorted->findChild<QAction *>(QStringLiteral("cxSGridSortColumnAsc")));
+        QVERIFY(unsorted->findChild<QAction *>(QStringLiteral("cxSGridBestFitAllColumns")));
+
+        m_grid->setSortable(true);
+        choose("cxSGridSortColumnDesc");
+        QCOMPARE(names(), QStringList({"pear", "cherry", "apple"}));
+        choose("cxSGridSortColumnAsc");
+        QCOMPARE(names(), QStringList({"apple", "cherry", "pear"}));
+        QCOMPARE(cell(0, "vNum").data().toString(), QStringLiteral("1"));
+        choose("cxSGridClearSorting");
+        QCOMPARE(names(), QStringList({"pear", "apple", "cherry"}));
+        QCOMPARE(m_grid->horizontalHeader()->sortIndicatorSection(), -1);
     }
 
     void aCheckColumnShowsAndStoresTheFlag()
