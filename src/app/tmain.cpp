@@ -1,6 +1,7 @@
 #include "tmain.h"
 
 #include "commandtable.h"
+#include "content/attachmentscontroller.h"
 #include "content/documentarea.h"
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
@@ -42,6 +43,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -117,6 +121,7 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     m_alerts->setObjectName(QStringLiteral("dxAlert"));
     buildCalendar();
     buildDetails();
+    buildAttachments();
     reportDataErrors();
     new HelpCommands(this);
 
@@ -233,6 +238,70 @@ void Tmain::buildDetails()
             &ParticipantsController::acAddParticipantExecute);
     connect(m_elements.gAssignments, &grid::DataGrid::insertRequested, m_assignments,
             &AssignmentsController::acAddAssignmentExecute);
+}
+
+// The attachments of the shown meeting, with their commands and the window's file drops.
+void Tmain::buildAttachments()
+{
+    content::AttachmentsContext context;
+    context.dsetAttachment = m_queries->dsetAttachment;
+    context.DsetMeetings = m_queries->DsetMeetings;
+    context.meetings = m_meetings;
+    context.cxAttachment = m_elements.cxAttachment;
+    context.panDetails = m_elements.panDetails;
+    context.pcProtocol = m_elements.pcProtocol;
+    context.pgAttach = m_elements.pgAttach;
+    context.dxAlert = m_alerts;
+    context.documentsFolder = [this] { return documentsFolder(m_options); };
+    context.subjectOf = [this](qint64 meeting) {
+        const QVariant subject =
+            m_connection.scalar(QStringLiteral("SELECT MEET_SUBJECT FROM MEETING WHERE ID = ?"), {meeting});
+        // A meeting without a subject still has a folder; one that does not exist has none.
+        return subject.isValid() ? std::optional<QString>(subject.toString()) : std::nullopt;
+    };
+    context.text = catalogueText;
+    m_attachments = new content::AttachmentsController(context, this);
+    using content::AttachmentsController;
+    m_commands->bindHandler(QStringLiteral("acOpenAtt"), m_attachments, &AttachmentsController::acOpenAttExecute);
+    m_commands->bindHandler(QStringLiteral("acAttachmentFolder"), m_attachments,
+                            &AttachmentsController::acAttachmentFolderExecute);
+    m_commands->bindHandler(QStringLiteral("acDeleteAtt"), m_attachments, &AttachmentsController::acDeleteAttExecute);
+}
+
+namespace {
+
+// The local files of a drop from the desktop; none for anything else (grid rows among them).
+QList<QUrl> droppedFiles(const QMimeData *data)
+{
+    QList<QUrl> files;
+    if (data && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                files << url;
+    return files;
+}
+
+} // namespace
+
+void Tmain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Tmain::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Tmain::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_attachments->dropFiles(files);
 }
 
 // A failed write or read of the detail lists reaches the user as an alert; the calendar's own

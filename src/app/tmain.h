@@ -11,6 +11,9 @@
 namespace quorv::alerts {
 class AlertManager;
 }
+namespace quorv::content {
+class AttachmentsController;
+}
 namespace quorv::db {
 class MeetingQueries;
 class MeetingStorage;
@@ -74,6 +77,7 @@ public:
     meetings::MeetingsController *meetingsController() const { return m_meetings; }
     meetings::ParticipantsController *participantsController() const { return m_participants; }
     meetings::AssignmentsController *assignmentsController() const { return m_assignments; }
+    content::AttachmentsController *attachmentsController() const { return m_attachments; }
     scheduler::SchedulerEditing *schedulerEditing() const { return m_editing; }
     ServerWatch *serverWatch() const { return m_serverWatch; }
     CommandTable &commands() const { return *m_commands; }
@@ -99,6 +103,10 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Files from the desktop's file manager become attachments of the meeting shown.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -113,6 +121,7 @@ private:
     void setSchedulerPanelWidth(int panelWidth);
     void buildCalendar();
     void buildDetails();
+    void buildAttachments();
     void reportDataErrors();
 
     TmainOptions m_options;
@@ -125,6 +134,7 @@ private:
     meetings::MeetingsController *m_meetings = nullptr;
     meetings::ParticipantsController *m_participants = nullptr;
     meetings::AssignmentsController *m_assignments = nullptr;
+    content::AttachmentsController *m_attachments = nullptr;
     scheduler::SchedulerEditing *m_editing = nullptr;
     std::unique_ptr<settings::SettingsStore> m_store;
     std::unique_ptr<WindowSettings> m_settings;

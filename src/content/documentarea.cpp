@@ -1,5 +1,7 @@
 #include "documentarea.h"
 
+#include "attachmentfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,14 +47,16 @@ bool trashMeetingFolder(const QString &documentsFolder, const QString &subject, 
 {
     if (documentsFolder.isEmpty() || id <= 0)
         return true;
-    const QString folder = meetingFolderPath(documentsFolder, subject, id);
-    if (!QFileInfo(folder).isDir())
-        return true;
-    if (QFile::moveToTrash(folder))
-        return true;
-    qCWarning(lcDocuments).noquote() << "the folder of the deleted meeting stays, there is no trash to move it to:"
-                                     << folder;
-    return false;
+    bool trashed = true;
+    // Today's folder and those of the meeting's earlier subjects.
+    for (const QString &folder : MeetingFiles(documentsFolder, subject, id).existingFolders()) {
+        if (QFile::moveToTrash(folder))
+            continue;
+        qCWarning(lcDocuments).noquote() << "the folder of the deleted meeting stays, there is no trash to move it to:"
+                                         << folder;
+        trashed = false;
+    }
+    return trashed;
 }
 
 } // namespace quorv::content

@@ -14,8 +14,9 @@ QString meetingFolderName(const QString &subject, qint64 id);
 QString documentArea(const QString &documentsFolder);
 QString meetingFolderPath(const QString &documentsFolder, const QString &subject, qint64 id);
 
-// Moves the folder of a deleted meeting to the desktop's trash. A missing folder is fine; without a
-// trash the folder stays where it is. False only when a folder exists and stays.
+// Moves the folders of a deleted meeting (today's and those of its earlier subjects) to the
+// desktop's trash. A missing folder is fine; without a trash a folder stays where it is. False only
+// when a folder exists and stays.
 bool trashMeetingFolder(const QString &documentsFolder, const QString &subject, qint64 id);
 
 } // namespace quorv::content

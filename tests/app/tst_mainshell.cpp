@@ -323,9 +323,9 @@ private Q_SLOTS:
         QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource List" << "Ctrl+E" << 33 << false << "btResources";
         QTest::newRow("acAgenda") << "acAgenda" << "Agenda" << "" << 102 << true << "";
         QTest::newRow("acScheduler") << "acScheduler" << "Scheduler" << "" << 45 << true << "";
-        QTest::newRow("acOpenAtt") << "acOpenAtt" << "Show attachment" << "" << 19 << false << "";
-        QTest::newRow("acDeleteAtt") << "acDeleteAtt" << "Delete attachment" << "" << 101 << false << "";
-        QTest::newRow("acAttachmentFolder") << "acAttachmentFolder" << "Open attachment folder" << "" << 1 << false << "";
+        QTest::newRow("acOpenAtt") << "acOpenAtt" << "Show attachment" << "" << 19 << true << "";
+        QTest::newRow("acDeleteAtt") << "acDeleteAtt" << "Delete attachment" << "" << 101 << true << "";
+        QTest::newRow("acAttachmentFolder") << "acAttachmentFolder" << "Open attachment folder" << "" << 1 << true << "";
         QTest::newRow("Action1") << "Action1" << "Zere" << "Ctrl+Shift+D" << -1 << true << "";
         QTest::newRow("acUserGuide") << "acUserGuide" << "User guide" << "F1" << 30 << true << "btUserGuide";
         QTest::newRow("EditCut1") << "EditCut1" << "Вырезать" << "Ctrl+X" << 58 << false << "";
