@@ -69,6 +69,10 @@ public:
     // the meeting has already gets an alert and no second row; the other items go on.
     void dropFiles(const QList<QUrl> &urls);
 
+    // Replace how files are opened and how a deletion is confirmed.
+    void setOpener(std::function<void(const QUrl &)> open) { m_context.open = std::move(open); }
+    void setDeleteConfirmation(std::function<bool(int rows)> confirm) { m_context.confirmDelete = std::move(confirm); }
+
 public Q_SLOTS:
     void acOpenAttExecute();
     void acAttachmentFolderExecute();
