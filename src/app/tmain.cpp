@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "content/attachmentscontroller.h"
 #include "content/documentarea.h"
+#include "content/reportcontroller.h"
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
 #include "db/teamchanges.h"
@@ -122,6 +123,7 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     buildCalendar();
     buildDetails();
     buildAttachments();
+    buildReport();
     reportDataErrors();
     new HelpCommands(this);
 
@@ -266,6 +268,28 @@ void Tmain::buildAttachments()
     m_commands->bindHandler(QStringLiteral("acAttachmentFolder"), m_attachments,
                             &AttachmentsController::acAttachmentFolderExecute);
     m_commands->bindHandler(QStringLiteral("acDeleteAtt"), m_attachments, &AttachmentsController::acDeleteAttExecute);
+}
+
+// The report of all assignments, with its commands and its menu's entry.
+void Tmain::buildReport()
+{
+    content::ReportContext context;
+    context.queries = m_queries;
+    context.meetings = m_meetings;
+    context.gRep = m_elements.gRep;
+    context.gAssignments = m_elements.gAssignments;
+    context.dpReportOnOrders = m_elements.dpReportOnOrders;
+    m_report = new content::ReportController(context, this);
+    using content::ReportController;
+    m_commands->bindHandler(QStringLiteral("acShowRepAssignments"), m_report, &ReportController::acShowRepAssignmentsExecute);
+    m_commands->bindHandler(QStringLiteral("acRepAssignmentRefresh"), m_report,
+                            &ReportController::acRepAssignmentRefreshExecute);
+    for (QAction *entry : m_elements.pmRepAssignments->actions()) {
+        if (entry->objectName() == QLatin1String("GotoAssignment")) {
+            entry->setEnabled(true);
+            connect(entry, &QAction::triggered, m_report, &ReportController::GotoAssignmentClick);
+        }
+    }
 }
 
 namespace {

@@ -13,7 +13,8 @@ class AlertManager;
 }
 namespace quorv::content {
 class AttachmentsController;
-}
+class ReportController;
+} // namespace quorv::content
 namespace quorv::db {
 class MeetingQueries;
 class MeetingStorage;
@@ -78,6 +79,7 @@ public:
     meetings::ParticipantsController *participantsController() const { return m_participants; }
     meetings::AssignmentsController *assignmentsController() const { return m_assignments; }
     content::AttachmentsController *attachmentsController() const { return m_attachments; }
+    content::ReportController *reportController() const { return m_report; }
     scheduler::SchedulerEditing *schedulerEditing() const { return m_editing; }
     ServerWatch *serverWatch() const { return m_serverWatch; }
     CommandTable &commands() const { return *m_commands; }
@@ -122,6 +124,7 @@ private:
     void buildCalendar();
     void buildDetails();
     void buildAttachments();
+    void buildReport();
     void reportDataErrors();
 
     TmainOptions m_options;
@@ -135,6 +138,7 @@ private:
     meetings::ParticipantsController *m_participants = nullptr;
     meetings::AssignmentsController *m_assignments = nullptr;
     content::AttachmentsController *m_attachments = nullptr;
+    content::ReportController *m_report = nullptr;
     scheduler::SchedulerEditing *m_editing = nullptr;
     std::unique_ptr<settings::SettingsStore> m_store;
     std::unique_ptr<WindowSettings> m_settings;

@@ -303,8 +303,8 @@ private Q_SLOTS:
         QTest::newRow("acExportToWord") << "acExportToWord" << "Save MOM to Word" << "Ctrl+W" << 156 << false << "btExportToWord";
         QTest::newRow("acRepAssignments") << "acRepAssignments" << "Report on assignments" << "" << 32 << false << "";
         QTest::newRow("acWordTemplate") << "acWordTemplate" << "Quorv template" << "Ctrl+T" << 156 << false << "btWordTemplate";
-        QTest::newRow("acRepAssignmentRefresh") << "acRepAssignmentRefresh" << "Refresh" << "" << 78 << false << "";
-        QTest::newRow("acShowRepAssignments") << "acShowRepAssignments" << "Report of assignments" << "Ctrl+G" << 82 << false << "btShowRepAssignments";
+        QTest::newRow("acRepAssignmentRefresh") << "acRepAssignmentRefresh" << "Refresh" << "" << 78 << true << "";
+        QTest::newRow("acShowRepAssignments") << "acShowRepAssignments" << "Report of assignments" << "Ctrl+G" << 82 << true << "btShowRepAssignments";
         QTest::newRow("acExcelSaveRep") << "acExcelSaveRep" << "Save to Excel..." << "" << 11 << false << "";
         QTest::newRow("acYouTube") << "acYouTube" << "YouTube" << "Ctrl+Y" << 158 << true << "btYouTube";
         QTest::newRow("acRuTube") << "acRuTube" << "Rutube" << "Ctrl+Shift+R" << 159 << true << "btRuTube";

@@ -61,9 +61,13 @@ void GridColumnsModel::setCheckColumn(const QString &name, bool grayed)
 
 void GridColumnsModel::setRowColour(const QString &column, const QVariant &value, const QColor &colour)
 {
-    m_colourColumn = columnOf(column);
-    m_colourValue = value;
-    m_colour = colour;
+    const int marked = columnOf(column);
+    setRowColouring([this, marked, value, colour](int row) {
+        const QModelIndex marker = sourceIndex(this->index(row, marked));
+        const QVariant held = marker.isValid() ? marker.data(Qt::EditRole) : QVariant();
+        // Compared as stored numbers or texts: a query gives 1 where the grid was told 1.
+        return !held.isNull() && held.toString() == value.toString() ? colour : QColor();
+    });
 }
 
 int GridColumnsModel::columnOf(const QString &name) const
@@ -109,12 +113,9 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::ForegroundRole && m_colourColumn >= 0) {
-        const QModelIndex marker = sourceIndex(this->index(index.row(), m_colourColumn));
-        const QVariant value = marker.isValid() ? marker.data(Qt::EditRole) : QVariant();
-        // Compared as stored numbers or texts: a query gives 1 where the grid was told 1.
-        if (!value.isNull() && value.toString() == m_colourValue.toString())
-            return m_colour;
+    if (role == Qt::ForegroundRole && m_rowColouring) {
+        if (const QColor colour = m_rowColouring(index.row()); colour.isValid())
+            return colour;
     }
     if (isRowNumber(index.column())) {
         if (role == Qt::TextAlignmentRole)

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace quorv::grid {
 
 // A grid column: a field of the data source by name, or the row number (no field; the number
@@ -42,7 +44,11 @@ public:
     // A click stores 1 or 0.
     void setCheckColumn(const QString &name, bool grayed);
     bool isCheckColumn(int column) const { return m_checkColumns.contains(column); }
-    // Rows whose column holds the value are drawn in the colour (selected rows keep the selection's).
+    // The text colour of a row (by the source's row), or an invalid colour for the normal one.
+    using RowColouring = std::function<QColor(int row)>;
+    // How rows are coloured (selected rows keep the selection's colours).
+    void setRowColouring(RowColouring colouring) { m_rowColouring = std::move(colouring); }
+    // Rows whose column holds the value are drawn in the colour.
     void setRowColour(const QString &column, const QVariant &value, const QColor &colour);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -63,9 +69,7 @@ private:
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns;
     QHash<int, bool> m_checkColumns; // column -> shows the grayed state
-    int m_colourColumn = -1;
-    QVariant m_colourValue;
-    QColor m_colour;
+    RowColouring m_rowColouring;
 };
 
 } // namespace quorv::grid
