@@ -7,6 +7,7 @@
 #include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 #include "platform/data/dataset.h"
+#include "platform/xls/workbookwriter.h"
 #include "progressline.h"
 
 #include <QDir>
@@ -37,8 +38,9 @@ int writeReport(const SubcommandCall &call)
     auto progress = [&](int done, int total) {
         line.show(i18n::text(QStringLiteral("reportWritingRow")).arg(done).arg(total));
     };
+    int cutCells = 0;
     const bool written = content::ReportExport::write(*report, columns, content::ReportExport::newestMeetingFirst(*report),
-                                                      path, &error, progress);
+                                                      path, &error, progress, &cutCells);
     line.clear();
     if (!written) {
         call.err << error << Qt::endl;
@@ -46,6 +48,9 @@ int writeReport(const SubcommandCall &call)
     }
     call.out << i18n::text(QStringLiteral("reportWrote")).arg(report->recordCount()).arg(QDir::toNativeSeparators(path))
              << Qt::endl;
+    if (cutCells > 0)
+        call.err << i18n::text(QStringLiteral("reportCellsCut")).arg(cutCells).arg(xls::WorkbookWriter::maxTextLength)
+                 << Qt::endl;
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "i18n/languagecontroller.h"
 #include "i18n/languageswitcher.h"
 #include "i18n/messagecatalogue.h"
+#include "i18n/programtexts.h"
 #include "i18n/windowslanguage.h"
 #include "interfacecaptions.h"
 #include "mainlayout.h"
@@ -43,7 +44,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -270,6 +273,24 @@ void Tmain::buildAttachments()
     m_commands->bindHandler(QStringLiteral("acDeleteAtt"), m_attachments, &AttachmentsController::acDeleteAttExecute);
 }
 
+namespace {
+
+// A save dialog as the file dialog's settings describe it, starting at the proposed path; empty
+// when the user cancels.
+QString askSaveFile(QWidget *parent, const FileDialogSpec &spec, const QString &proposed)
+{
+    QFileDialog dialog(parent, spec.title, proposed, spec.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
 // The report of all assignments, with its commands and its menu's entry.
 void Tmain::buildReport()
 {
@@ -279,11 +300,24 @@ void Tmain::buildReport()
     context.gRep = m_elements.gRep;
     context.gAssignments = m_elements.gAssignments;
     context.dpReportOnOrders = m_elements.dpReportOnOrders;
+    context.dxAlert = m_alerts;
+    context.documentsFolder = [this] { return documentsFolder(m_options); };
+    context.askSavePath = [this](const QString &proposed) {
+        return askSaveFile(this, m_elements.fileDialog(QStringLiteral("ExcelSave")), proposed);
+    };
+    context.confirmOverwrite = [this](const QString &path) {
+        return QMessageBox::question(this, m_elements.fileDialog(QStringLiteral("ExcelSave")).title,
+                                     i18n::text(QStringLiteral("fileReplaceQuestion")).arg(QDir::toNativeSeparators(path)),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    context.text = catalogueText;
     m_report = new content::ReportController(context, this);
     using content::ReportController;
     m_commands->bindHandler(QStringLiteral("acShowRepAssignments"), m_report, &ReportController::acShowRepAssignmentsExecute);
     m_commands->bindHandler(QStringLiteral("acRepAssignmentRefresh"), m_report,
                             &ReportController::acRepAssignmentRefreshExecute);
+    m_commands->bindHandler(QStringLiteral("acExcelSaveRep"), m_report, &ReportController::acExcelSaveRepExecute);
     for (QAction *entry : m_elements.pmRepAssignments->actions()) {
         if (entry->objectName() == QLatin1String("GotoAssignment")) {
             entry->setEnabled(true);

@@ -28,6 +28,15 @@ QString ClearStringForDir(const QString &text)
     return cleared;
 }
 
+QString replaceRefusedCharacters(const QString &text, QChar replacement)
+{
+    QString replaced = text;
+    for (QChar &character : replaced)
+        if (CharList.contains(character))
+            character = replacement;
+    return replaced;
+}
+
 QString meetingFolderName(const QString &subject, qint64 id)
 {
     return ClearStringForDir(subject + QStringLiteral("-[") + QString::number(id) + QLatin1Char(']'));

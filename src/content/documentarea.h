@@ -9,6 +9,8 @@ namespace quorv::content {
 
 // The text without any of / \ : , ; * ? > № " < | ; everything else stays as it is.
 QString ClearStringForDir(const QString &text);
+// The text with each of those characters made `replacement`, for a file name that keeps its shape.
+QString replaceRefusedCharacters(const QString &text, QChar replacement);
 // "Q3: plan/budget?" and 42 give "Q3 planbudget-[42]".
 QString meetingFolderName(const QString &subject, qint64 id);
 QString documentArea(const QString &documentsFolder);

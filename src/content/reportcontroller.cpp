@@ -5,8 +5,20 @@
 #include "platform/data/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "reportcolours.h"
+#include "documentarea.h"
+#include "reportexport.h"
+#include "i18n/programtexts.h"
+#include "platform/alerts/alertmanager.h"
+#include "platform/grid/gridcolumnsmodel.h"
+#include "platform/xls/workbookwriter.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
 
 namespace quorv::content {
 
@@ -15,6 +27,8 @@ ReportController::ReportController(const ReportContext &context, QObject *parent
 {
     if (!m_context.today)
         m_context.today = [] { return QDate::currentDate(); };
+    if (!m_context.open)
+        m_context.open = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     data::Dataset *report = m_context.queries->dsetRepAssignments;
     m_context.gRep->columnsModel()->setRowColouring([this, report](int row) {
         const int term = report->fieldIndex(QStringLiteral("TERM_DATE"));
@@ -55,6 +69,69 @@ void ReportController::GotoAssignmentClick()
     if (!assignment.isNull())
         queries.dsetAssignments->locate(QStringLiteral("ID"), assignment);
     m_context.gAssignments->setFocus();
+}
+
+QString ReportController::proposedFileName(const QDate &today)
+{
+    return replaceRefusedCharacters(QStringLiteral("Отчет по поручениям от ") + QLocale().toString(today, QLocale::ShortFormat),
+                                    QLatin1Char('-'));
+}
+
+QList<ReportColumn> ReportController::shownColumns() const
+{
+    const grid::DataGrid &grid = *m_context.gRep;
+    const QHeaderView &header = *grid.horizontalHeader();
+    QList<std::pair<int, ReportColumn>> shown;
+    for (ReportColumn column : defaultReportColumns()) {
+        const int section = grid.columnOf(column.name);
+        if (section < 0 || grid.isColumnHidden(section))
+            continue;
+        column.caption = grid.model()->headerData(section, Qt::Horizontal).toString();
+        shown.append({header.visualIndex(section), column});
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ReportColumn> columns;
+    for (const auto &[position, column] : shown)
+        columns << column;
+    return columns;
+}
+
+QList<int> ReportController::shownRows() const
+{
+    QList<int> rows;
+    const int count = m_context.gRep->model()->rowCount();
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows << m_context.gRep->datasetRow(row);
+    return rows;
+}
+
+void ReportController::acExcelSaveRepExecute()
+{
+    const QString folder = m_context.documentsFolder ? m_context.documentsFolder() : QString();
+    const QString proposed = QDir(folder).filePath(proposedFileName(m_context.today()) + QStringLiteral(".xls"));
+    const QString chosen = m_context.askSavePath(proposed);
+    if (chosen.isEmpty())
+        return;
+    // The workbook is always written as .xls; a name the dialog did not ask about is asked for here.
+    const QString path = ReportExport::xlsPath(chosen);
+    if (path != chosen && QFileInfo::exists(path) && !m_context.confirmOverwrite(path))
+        return;
+
+    QString error;
+    int cutCells = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = ReportExport::write(*m_context.queries->dsetRepAssignments, shownColumns(), shownRows(), path,
+                                             &error, {}, &cutCells);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgSaveError")), error, 93);
+        return;
+    }
+    if (cutCells > 0)
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")),
+                                i18n::text(QStringLiteral("reportCellsCut")).arg(cutCells).arg(xls::WorkbookWriter::maxTextLength), 93);
+    m_context.open(QUrl::fromLocalFile(path));
 }
 
 } // namespace quorv::content

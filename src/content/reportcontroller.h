@@ -1,12 +1,18 @@
 #pragma once
 
+#include "reportcolumns.h"
+
 #include <QDate>
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 
 class QDockWidget;
 
+namespace quorv::alerts {
+class AlertManager;
+}
 namespace quorv::db {
 class MeetingQueries;
 }
@@ -27,8 +33,19 @@ struct ReportContext
     grid::DataGrid *gRep = nullptr;
     grid::DataGrid *gAssignments = nullptr;
     QDockWidget *dpReportOnOrders = nullptr;
-    // Today, for the colours of due dates (the system's date unless set).
+    alerts::AlertManager *dxAlert = nullptr;
+    // Today, for the colours of due dates and the proposed file name (the system's date unless set).
     std::function<QDate()> today;
+    // The user's documents folder, where the save dialog starts.
+    std::function<QString()> documentsFolder;
+    // The save dialog, starting at the proposed path; an empty path when the user cancels.
+    std::function<QString(const QString &proposed)> askSavePath;
+    // Whether an existing file may be replaced (asked for the .xls name when it is not the one chosen).
+    std::function<bool(const QString &path)> confirmOverwrite;
+    // Opens the written file with the desktop's default program (QDesktopServices unless set).
+    std::function<void(const QUrl &)> open;
+    // A text of the message catalogue by its entry name, in the interface language.
+    std::function<QString(const QString &entry)> text;
 };
 
 // The report of all assignments of all meetings: shown at the bottom, refreshed on demand, open
@@ -47,6 +64,19 @@ public Q_SLOTS:
     // The focused row's meeting is selected on the calendar when it is shown there; its
     // participants, assignments and attachments are shown, the assignment focused.
     void GotoAssignmentClick();
+    // Saves the report as the grid shows it (its rows in their order, its visible columns under
+    // their captions) to an .xls workbook and opens it.
+    void acExcelSaveRepExecute();
+
+public:
+    // "Отчет по поручениям от " and the date in the regional short format, with the characters a
+    // file name must not hold ("12/31/24" in en_US) made "-".
+    static QString proposedFileName(const QDate &today);
+    // The report's columns as the grid shows them: the visible ones in display order, with the
+    // captions of their headers.
+    QList<ReportColumn> shownColumns() const;
+    // The report's rows in the grid's order.
+    QList<int> shownRows() const;
 
 private:
     ReportContext m_context;

@@ -146,7 +146,7 @@ QList<int> ReportExport::newestMeetingFirst(const data::Dataset &report)
 }
 
 bool ReportExport::write(const data::Dataset &report, const QList<ReportColumn> &columns, const QList<int> &rows,
-                         const QString &path, QString *error, const Progress &progress)
+                         const QString &path, QString *error, const Progress &progress, int *cutCells)
 {
     QList<int> fields;
     for (const ReportColumn &column : columns) {
@@ -184,6 +184,8 @@ bool ReportExport::write(const data::Dataset &report, const QList<ReportColumn> 
     }
     if (progress)
         progress(total, total);
+    if (cutCells)
+        *cutCells = book.cutTexts();
     return book.save(path, error);
 }
 

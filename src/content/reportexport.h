@@ -33,8 +33,9 @@ public:
 
     // Writes the rows of report (row indexes, in this order) to path. A column whose field the
     // report lacks is an error, as is a file that cannot be written; then nothing is written.
+    // cutCells, when given, counts the cells whose text was longer than a cell holds and was cut.
     static bool write(const data::Dataset &report, const QList<ReportColumn> &columns, const QList<int> &rows,
-                      const QString &path, QString *error, const Progress &progress = {});
+                      const QString &path, QString *error, const Progress &progress = {}, int *cutCells = nullptr);
 
     static QString sheetName();
 };

@@ -12,6 +12,7 @@
 #include "platform/settings/settingskeys.h"
 #include "platform/settings/settingsstore.h"
 #include "tmain.h"
+#include "content/reportcontroller.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QTest::newRow("acWordTemplate") << "acWordTemplate" << "Quorv template" << "Ctrl+T" << 156 << false << "btWordTemplate";
         QTest::newRow("acRepAssignmentRefresh") << "acRepAssignmentRefresh" << "Refresh" << "" << 78 << true << "";
         QTest::newRow("acShowRepAssignments") << "acShowRepAssignments" << "Report of assignments" << "Ctrl+G" << 82 << true << "btShowRepAssignments";
-        QTest::newRow("acExcelSaveRep") << "acExcelSaveRep" << "Save to Excel..." << "" << 11 << false << "";
+        QTest::newRow("acExcelSaveRep") << "acExcelSaveRep" << "Save to Excel..." << "" << 11 << true << "";
         QTest::newRow("acYouTube") << "acYouTube" << "YouTube" << "Ctrl+Y" << 158 << true << "btYouTube";
         QTest::newRow("acRuTube") << "acRuTube" << "Rutube" << "Ctrl+Shift+R" << 159 << true << "btRuTube";
         QTest::newRow("acMeetsSaveSets") << "acMeetsSaveSets" << "Сохранить вид списка" << "" << 8 << false << "";
@@ -421,8 +422,12 @@ private Q_SLOTS:
         const app::MainElements &e = window->elements();
         QObject probe;
         QStringList fired;
-        for (const char *name : {"acCalendarImport", "acCalendarExport", "acExcelSaveRep", "acResourceEditor"})
+        for (const char *name : {"acCalendarImport", "acCalendarExport", "acResourceEditor"})
             QVERIFY(window->commands().bindHandler(QString::fromLatin1(name), &probe, [&fired, name] { fired << QString::fromLatin1(name); }));
+        // The report's save has its handler already; the probe takes its place, so no dialog opens.
+        QAction *excel = command(*window, "acExcelSaveRep");
+        QObject::disconnect(excel, &QAction::triggered, window->reportController(), nullptr);
+        QObject::connect(excel, &QAction::triggered, &probe, [&fired] { fired << QStringLiteral("acExcelSaveRep"); });
         QSignalSpy italic(command(*window, "FormatRichEditItalic1"), &QAction::triggered);
 
         e.pcProtocol->setCurrentWidget(e.pgMOM);

@@ -4,6 +4,9 @@
 #include "content/reportcolours.h"
 #include "content/reportcontroller.h"
 #include "db/meetingqueries.h"
+#include "platform/alerts/alertmanager.h"
+#include "platform/alerts/alertwindow.h"
+#include "xlsreadback.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -110,6 +113,111 @@ private Q_SLOTS:
         QCOMPARE(queries.dsetAttachment->parameter(0).toInt(), data.staffing);
         QCOMPARE(queries.dsetAttachment->recordCount(), 1);
         QCOMPARE(queries.dsetAttachment->value(QStringLiteral("ATTACH_FILE_NAME")).toString(), QStringLiteral("cv.pdf"));
+    }
+
+    // The proposed name never holds a folder separator, whatever the regional date looks like.
+    void proposedNameHoldsNoSeparator_data()
+    {
+        QTest::addColumn<QLocale>("region");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "Отчет по поручениям от 12-31-24";
+        QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia) << "Отчет по поручениям от 31.12.2024";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "Отчет по поручениям от 31.12.24";
+    }
+
+    void proposedNameHoldsNoSeparator()
+    {
+        QFETCH(QLocale, region);
+        QFETCH(QString, name);
+        const QLocale before;
+        QLocale::setDefault(region);
+        const QString proposed = content::ReportController::proposedFileName(QDate(2024, 12, 31));
+        QLocale::setDefault(before);
+        QCOMPARE(proposed, name);
+    }
+
+    // The workbook holds the grid's rows in the grid's order under the visible columns' captions, is
+    // always an .xls (the .xls name is asked about when it exists and was not the one chosen), a
+    // text too long for a cell is cut with an alert that says so, and the file is opened.
+    void savingToExcel()
+    {
+        ReportData data;
+        QVERIFY2(data.fill(), qPrintable(data.error));
+        auto window = data.show();
+        QVERIFY(window);
+        const QString chosen = data.home.filePath(QStringLiteral("report.xlsx"));
+        const QString written = data.home.filePath(QStringLiteral("report.xls"));
+        QFile existing(written);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+
+        content::ReportContext context;
+        context.queries = window->queries();
+        context.meetings = window->meetingsController();
+        context.gRep = window->elements().gRep;
+        context.gAssignments = window->elements().gAssignments;
+        context.dpReportOnOrders = window->elements().dpReportOnOrders;
+        context.dxAlert = window->dxAlert();
+        context.documentsFolder = [&data] { return data.home.path(); };
+        QString proposed;
+        context.askSavePath = [&](const QString &path) {
+            proposed = path;
+            return chosen;
+        };
+        QStringList asked;
+        bool replace = false;
+        context.confirmOverwrite = [&](const QString &path) {
+            asked << path;
+            return replace;
+        };
+        QList<QUrl> opened;
+        context.open = [&opened](const QUrl &url) { opened << url; };
+        context.text = [](const QString &entry) { return entry; };
+        content::ReportController report(context);
+
+        report.acExcelSaveRepExecute();
+        QCOMPARE(QFileInfo(proposed).path(), data.home.path());
+        QVERIFY(proposed.endsWith(QStringLiteral(".xls")));
+        QCOMPARE(asked, QStringList{written});
+        QCOMPARE(QFileInfo(written).size(), 0); // not replaced
+        QVERIFY(opened.isEmpty());
+
+        replace = true;
+        report.acExcelSaveRepExecute();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(written)});
+        QVERIFY(!QFileInfo::exists(chosen));
+        test::XlsReadBack book;
+        QString error;
+        QVERIFY2(book.open(written, &error), qPrintable(error));
+        QCOMPARE(book.rowCount(), 1 + window->queries()->dsetRepAssignments->recordCount());
+        const QList<content::ReportColumn> columns = report.shownColumns();
+        QCOMPARE(book.columnCount(), columns.size());
+        for (int column = 0; column < columns.size(); ++column)
+            QCOMPARE(book.cell(0, column).value.toString(), columns.at(column).caption);
+        const QList<int> rows = report.shownRows();
+        const int subject = window->queries()->dsetRepAssignments->fieldIndex(QStringLiteral("MEET_SUBJECT"));
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(book.cell(1 + row, 1).value.toString(),
+                     window->queries()->dsetRepAssignments->value(rows.at(row), subject).toString());
+
+        QVERIFY(window->dxAlert()->shownAlerts().isEmpty());
+
+        // A text longer than a cell holds is cut, and the export says how many cells were.
+        // (The independent reader does not read texts that long back, so only the alert is looked at.)
+        {
+            data::Connection connection;
+            QVERIFY(connection.open(data.database.target()));
+            QVERIFY(connection.exec(QStringLiteral("UPDATE ASSIGNMENT SET ASSIGNMENT = ? WHERE ID = ?"),
+                                    {QString(40000, QLatin1Char('x')), data.staffingAssignment}));
+        }
+        window->commands().action(QStringLiteral("acRepAssignmentRefresh"))->trigger();
+        report.acExcelSaveRepExecute();
+        QStringList alerts;
+        for (const alerts::AlertWindow *alert : window->dxAlert()->shownAlerts())
+            alerts << alert->text();
+        QCOMPARE(alerts.size(), 1);
+        QVERIFY2(alerts.first().startsWith(QStringLiteral("1 ")), qPrintable(alerts.first()));
+        QCOMPARE(opened.size(), 2);
     }
 
     void aNewAssignmentAppearsAfterRefresh()

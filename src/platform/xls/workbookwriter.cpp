@@ -135,6 +135,14 @@ void WorkbookWriter::writeHeader()
     sheet.endRow();
 }
 
+QString WorkbookWriter::fittedText(const QString &text)
+{
+    if (text.size() <= maxTextLength)
+        return text;
+    ++m_cutTexts;
+    return cellText(text, maxTextLength);
+}
+
 void WorkbookWriter::appendRow(const QVariantList &values)
 {
     Worksheet &sheet = currentSheet();
@@ -181,13 +189,13 @@ void WorkbookWriter::appendRow(const QVariantList &values)
             // Read in place: text is most of a report, and a conversion would copy it.
             const QString &text = *static_cast<const QString *>(value.constData());
             if (!text.isEmpty())
-                sheet.text(column, m_strings->add(cellText(text, maxTextLength)), style::plainCell);
+                sheet.text(column, m_strings->add(fittedText(text)), style::plainCell);
             break;
         }
         default: {
             const QString text = value.toString();
             if (!text.isEmpty())
-                sheet.text(column, m_strings->add(cellText(text, maxTextLength)), style::plainCell);
+                sheet.text(column, m_strings->add(fittedText(text)), style::plainCell);
             break;
         }
         }

@@ -48,6 +48,9 @@ public:
     // Values past the 256th column are not written and make save() fail.
     void appendRow(const QVariantList &values);
 
+    // How many cells of appended rows held a text longer than a cell can hold, and were cut.
+    int cutTexts() const { return m_cutTexts; }
+
     int sheetCount() const;
     QStringList sheetNames() const;
 
@@ -68,11 +71,13 @@ private:
     void startSheet(const QString &name);
     void writeHeader();
     QString uniqueSheetName(const QString &wanted) const;
+    QString fittedText(const QString &text);
 
     std::unique_ptr<SharedStrings> m_strings;
     std::vector<std::unique_ptr<Worksheet>> m_sheets;
     SheetSetup m_setup;
     QString m_error;
+    int m_cutTexts = 0;
 };
 
 } // namespace quorv::xls
