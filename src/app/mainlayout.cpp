@@ -326,6 +326,13 @@ void buildReportPanel(QMainWindow *window, CommandTable &commands, db::MeetingQu
                       {"vRepDONE", "DN", "Done"}},
                      &e.vRep, e.dpReportOnOrders);
     sortReadOnlyGrid(e.gRep, QStringLiteral("vRepMEET_DATE"), Qt::DescendingOrder);
+    // Meeting dates as dd.mm.yyyy, due dates in the regional form, the done flag ("Y") as a box.
+    auto *meetingDate = new grid::DateDelegate(e.gRep);
+    meetingDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e.gRep->setItemDelegateForColumn(e.gRep->columnOf(QStringLiteral("vRepMEET_DATE")), meetingDate);
+    e.gRep->setItemDelegateForColumn(e.gRep->columnOf(QStringLiteral("vRepTERM_DATE")), new grid::DateDelegate(e.gRep));
+    e.gRep->columnsModel()->setCheckColumn(QStringLiteral("vRepDONE"), false);
+    e.gRep->setItemDelegateForColumn(e.gRep->columnOf(QStringLiteral("vRepDONE")), new grid::CheckDelegate(e.gRep));
     e.dpReportOnOrders->setWidget(e.gRep);
     e.dpReportOnOrders->resize(869, 317);
     // The report shows when asked for; its panel starts hidden.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMainWindow>
 
 namespace quorv::content {
 
@@ -42,8 +43,14 @@ ReportController::ReportController(const ReportContext &context, QObject *parent
 
 void ReportController::acShowRepAssignmentsExecute()
 {
-    m_context.dpReportOnOrders->show();
-    m_context.dpReportOnOrders->raise();
+    QDockWidget *panel = m_context.dpReportOnOrders;
+    const bool wasHidden = panel->isHidden();
+    panel->show();
+    panel->raise();
+    // Shown for the first time, it takes a third of the window rather than a line or two.
+    auto *window = qobject_cast<QMainWindow *>(panel->parentWidget());
+    if (wasHidden && window && !panel->isFloating() && panel->height() < window->height() / 4)
+        window->resizeDocks({panel}, {window->height() / 3}, Qt::Vertical);
 }
 
 void ReportController::acRepAssignmentRefreshExecute()

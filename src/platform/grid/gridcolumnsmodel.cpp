@@ -129,7 +129,8 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
         if (role == Qt::CheckStateRole) {
             const QVariant value = source.data(Qt::EditRole);
             const int number = value.toInt();
-            if (number == 1)
+            // A flag stored as a number, or as the text "Y" (the report's done flag).
+            if (number == 1 || value.toString() == QLatin1String("Y"))
                 return Qt::Checked;
             return number == -1 && *check ? Qt::PartiallyChecked : Qt::Unchecked;
         }

@@ -40,7 +40,8 @@ public:
     int sourceColumn(int column) const;
     bool isRowNumber(int column) const { return column >= 0 && column < m_columns.size() && m_columns.at(column).field.isEmpty(); }
 
-    // A column shown as a check box: 1 is ticked, 0 or empty cleared; with grayed, -1 shows grayed.
+    // A column shown as a check box: 1 (or the text "Y") is ticked, 0 or empty cleared; with grayed,
+    // -1 shows grayed.
     // A click stores 1 or 0.
     void setCheckColumn(const QString &name, bool grayed);
     bool isCheckColumn(int column) const { return m_checkColumns.contains(column); }

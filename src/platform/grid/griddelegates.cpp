@@ -178,7 +178,7 @@ QString DateDelegate::displayText(const QVariant &value, const QLocale &locale) 
     const QDate date = dateOf(value);
     if (!date.isValid())
         return value.isNull() ? QString() : value.toString();
-    return locale.toString(date, QLocale::ShortFormat);
+    return m_format.isEmpty() ? locale.toString(date, QLocale::ShortFormat) : date.toString(m_format);
 }
 
 void DateDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

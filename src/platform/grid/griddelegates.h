@@ -55,14 +55,17 @@ private:
     mutable bool m_namesValid = false;
 };
 
-// A date: shown centred in the locale's short form, edited with a date editor and its calendar,
-// stored as that date at midnight. Years 100 to 9999 can be entered.
+// A date: shown centred in the locale's short form (or a format of its own), edited with a date
+// editor and its calendar, stored as that date at midnight. Years 100 to 9999 can be entered.
 class DateDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A fixed display format ("dd.MM.yyyy") instead of the locale's short one.
+    void setDisplayFormat(const QString &format) { m_format = format; }
 
     QString displayText(const QVariant &value, const QLocale &locale) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -71,6 +74,9 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    QString m_format;
 };
 
 // Free text offered the texts of a column of another model (every name entered before): an
