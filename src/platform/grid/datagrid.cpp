@@ -85,9 +85,12 @@ DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWi
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(header->mapToGlobal(at));
     });
-    // The empty grid's text is drawn in the store's wording.
-    connect(&strings::StringsStore::instance(), &strings::StringsStore::changed, viewport(),
-            qOverload<>(&QWidget::update));
+    // The empty grid's text is drawn in the store's wording, dates in its language's form.
+    setLocale(strings::StringsStore::instance().locale());
+    connect(&strings::StringsStore::instance(), &strings::StringsStore::changed, this, [this] {
+        setLocale(strings::StringsStore::instance().locale());
+        viewport()->update();
+    });
     for (int i = 0; i < columns.size(); ++i) {
         setColumnHidden(i, !columns.at(i).visible);
         if (m_columns->isRowNumber(i)) {

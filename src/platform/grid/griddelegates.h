@@ -55,8 +55,8 @@ private:
     mutable bool m_namesValid = false;
 };
 
-// A date: shown centred in the locale's short form (or a format of its own), edited with a date
-// editor and its calendar, stored as that date at midnight. Years 100 to 9999 can be entered.
+// A date: shown centred in the short form of the view's locale (or a format of its own), edited with
+// a date editor and its calendar, stored as that date at midnight. Years 100 to 9999 can be entered.
 class DateDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
