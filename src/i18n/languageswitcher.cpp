@@ -3,6 +3,7 @@
 #include "toolkittexts.h"
 #include "messagecatalogue.h"
 #include "programtexts.h"
+#include "qttranslation.h"
 #include "suitetexts.h"
 #include "platform/calendar/holidays.h"
 #include "platform/strings/stringsstore.h"
@@ -87,6 +88,7 @@ void LanguageSwitcher::MakeAppInterface(const QString &code)
     m_catalogue.apply(code);
     applyToolkitTexts(strings::StringsStore::instance(), code);
     applyProgramTexts(strings::StringsStore::instance(), code);
+    applyQtTranslation(code);
     if (m_interfaceCaptions)
         m_interfaceCaptions(code);
     m_language = code;

@@ -194,9 +194,9 @@ void EventDialog::buildForm()
     form->addRow(m_reminder, m_reminderTime);
     form->addRow(m_recurrenceButton, m_recurrenceSummary);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    strings::bindText(buttons->button(QDialogButtonBox::Ok), QStringLiteral("scxOk"), m_strings);
-    strings::bindText(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("scxCancel"), m_strings);
+    auto *buttons = new QDialogButtonBox(this);
+    strings::addBoundButton(buttons, QDialogButtonBox::AcceptRole, QStringLiteral("scxOk"), m_strings);
+    strings::addBoundButton(buttons, QDialogButtonBox::RejectRole, QStringLiteral("scxCancel"), m_strings);
     connect(buttons, &QDialogButtonBox::accepted, this, &EventDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_subject, &QLineEdit::textChanged, this, &EventDialog::refreshTitle);

@@ -52,9 +52,9 @@ OccurrenceChoice::OccurrenceChoice(Action action, const QString &eventCaption, s
              store);
     m_occurrence->setChecked(true);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    bindText(buttons->button(QDialogButtonBox::Ok), QStringLiteral("scxOk"), store);
-    bindText(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("scxCancel"), store);
+    auto *buttons = new QDialogButtonBox(this);
+    strings::addBoundButton(buttons, QDialogButtonBox::AcceptRole, QStringLiteral("scxOk"), store);
+    strings::addBoundButton(buttons, QDialogButtonBox::RejectRole, QStringLiteral("scxCancel"), store);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

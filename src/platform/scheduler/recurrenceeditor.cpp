@@ -95,9 +95,9 @@ RecurrenceEditor::RecurrenceEditor(strings::StringsStore *strings, QWidget *pare
     rangeLayout->addLayout(startRow);
     rangeLayout->addLayout(endColumn, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    bindText(buttons->button(QDialogButtonBox::Ok), QStringLiteral("scxOk"), m_strings);
-    bindText(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("scxCancel"), m_strings);
+    auto *buttons = new QDialogButtonBox(this);
+    strings::addBoundButton(buttons, QDialogButtonBox::AcceptRole, QStringLiteral("scxOk"), m_strings);
+    strings::addBoundButton(buttons, QDialogButtonBox::RejectRole, QStringLiteral("scxCancel"), m_strings);
     QPushButton *remove = buttons->addButton(QString(), QDialogButtonBox::DestructiveRole);
     bindText(remove, QStringLiteral("scxRemoveRecur"), m_strings);
     remove->setObjectName(QStringLiteral("removeRecurrence"));

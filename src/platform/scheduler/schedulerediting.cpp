@@ -8,6 +8,7 @@
 #include "reminderwindow.h"
 #include "schedulercontrol.h"
 #include "schedulermenus.h"
+#include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QCalendarWidget>
@@ -265,8 +266,11 @@ void SchedulerEditing::goToDate()
     auto *calendar = new QCalendarWidget(&dialog);
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setSelectedDate(m_control->days().value(0, QDate::currentDate()));
+    calendar->setLocale(strings::StringsStore::instance().locale());
     layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    strings::addBoundButton(buttons, QDialogButtonBox::AcceptRole, QStringLiteral("scxOk"), strings::StringsStore::instance());
+    strings::addBoundButton(buttons, QDialogButtonBox::RejectRole, QStringLiteral("scxCancel"), strings::StringsStore::instance());
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

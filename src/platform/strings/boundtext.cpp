@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QStyle>
 
 namespace quorv::strings {
 
@@ -65,6 +67,21 @@ void bindItemText(QComboBox *box, int index, const QString &identity, const Stri
 {
     box->setItemData(index, identity, itemIdentityRole);
     box->setItemText(index, store.text(identity));
+}
+
+QPushButton *addBoundButton(QDialogButtonBox *box, QDialogButtonBox::ButtonRole role, const QString &identity,
+                            const StringsStore &store)
+{
+    QPushButton *button = box->addButton(QString(), role);
+    button->setObjectName(identity);
+    bindText(button, identity, store);
+    if (role == QDialogButtonBox::AcceptRole) {
+        button->setIcon(box->style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, box));
+        button->setDefault(true);
+    } else if (role == QDialogButtonBox::RejectRole) {
+        button->setIcon(box->style()->standardIcon(QStyle::SP_DialogCancelButton, nullptr, box));
+    }
+    return button;
 }
 
 QString boundIdentity(const QWidget *widget)

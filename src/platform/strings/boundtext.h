@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QString>
 
 class QComboBox;
@@ -17,6 +18,12 @@ class StringsStore;
 // other widget takes it as its window title. A combo box's item is bound on its own.
 void bindText(QWidget *widget, const QString &identity, const StringsStore &store);
 void bindItemText(QComboBox *box, int index, const QString &identity, const StringsStore &store);
+
+// A button of a dialog's button box in a role (accept, reject, …) with a bound text. Unlike a
+// standard button, Qt does not write its own wording over it when its translations change. The
+// button is named by the identity.
+QPushButton *addBoundButton(QDialogButtonBox *box, QDialogButtonBox::ButtonRole role, const QString &identity,
+                            const StringsStore &store);
 
 // The identity a widget's text is bound to; empty when it is not bound.
 QString boundIdentity(const QWidget *widget);

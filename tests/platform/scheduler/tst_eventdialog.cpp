@@ -215,7 +215,7 @@ void EventDialogTest::endBeforeStartIsRefused()
     field<QDateEdit>(dialog, "endDate")->setDate(endDate);
     field<QTimeEdit>(dialog, "endTime")->setTime(endTime);
     dialog.show();
-    field<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->click();
+    field<QPushButton>(dialog, "scxOk")->click();
     QCOMPARE(dialog.isVisible(), refused);
     QCOMPARE(dialog.result(), refused ? 0 : int(QDialog::Accepted));
     QCOMPARE(messages, refused ? QStringList{QStringLiteral("Das Ende liegt vor dem Beginn.")} : QStringList());
