@@ -312,12 +312,18 @@ void Tmain::buildReport()
                == QMessageBox::Yes;
     };
     context.text = catalogueText;
+    context.settings = m_store.get();
     m_report = new content::ReportController(context, this);
+    m_settings->report.layout = [this] { return m_report->layout(); };
+    m_settings->report.applyLayout = [this](const QByteArray &layout) { m_report->applyLayout(layout); };
     using content::ReportController;
     m_commands->bindHandler(QStringLiteral("acShowRepAssignments"), m_report, &ReportController::acShowRepAssignmentsExecute);
     m_commands->bindHandler(QStringLiteral("acRepAssignmentRefresh"), m_report,
                             &ReportController::acRepAssignmentRefreshExecute);
     m_commands->bindHandler(QStringLiteral("acExcelSaveRep"), m_report, &ReportController::acExcelSaveRepExecute);
+    m_commands->bindHandler(QStringLiteral("acAssignmentsSaveSet"), m_report, &ReportController::acAssignmentsSaveSetExecute);
+    m_commands->bindHandler(QStringLiteral("acAssignmentsResetSets"), m_report,
+                            &ReportController::acAssignmentsResetSetsExecute);
     for (QAction *entry : m_elements.pmRepAssignments->actions()) {
         if (entry->objectName() == QLatin1String("GotoAssignment")) {
             entry->setEnabled(true);

@@ -10,6 +10,8 @@
 #include "i18n/programtexts.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/grid/gridcolumnsmodel.h"
+#include "platform/settings/settingskeys.h"
+#include "platform/settings/settingsstore.h"
 #include "platform/xls/workbookwriter.h"
 
 #include <QApplication>
@@ -76,6 +78,57 @@ void ReportController::GotoAssignmentClick()
     if (!assignment.isNull())
         queries.dsetAssignments->locate(QStringLiteral("ID"), assignment);
     m_context.gAssignments->setFocus();
+}
+
+namespace {
+
+// A stored layout names itself and its columns, so that a layout of another version or of other
+// columns is refused rather than applied wrongly.
+const QByteArray layoutMagic = QByteArrayLiteral("QuorvReportLayout 1\n");
+
+QByteArray columnNames(const grid::DataGrid &grid)
+{
+    QByteArray names;
+    for (const grid::GridColumn &column : grid.columnsModel()->columns())
+        names += column.name.toUtf8() + ' ';
+    return names + '\n';
+}
+
+} // namespace
+
+QByteArray ReportController::layout() const
+{
+    return layoutMagic + columnNames(*m_context.gRep) + m_context.gRep->horizontalHeader()->saveState();
+}
+
+bool ReportController::applyLayout(const QByteArray &layout)
+{
+    const QByteArray head = layoutMagic + columnNames(*m_context.gRep);
+    if (!layout.startsWith(head))
+        return false;
+    QHeaderView *header = m_context.gRep->horizontalHeader();
+    const QByteArray before = header->saveState();
+    if (header->restoreState(layout.mid(head.size())) && header->count() == int(m_context.gRep->columnsModel()->columns().size()))
+        return true;
+    header->restoreState(before);
+    return false;
+}
+
+void ReportController::acAssignmentsSaveSetExecute()
+{
+    m_context.settings->storeLayout(settings::AReportAssignmentsKey, settings::MainViewLayoutName, layout());
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgRepAssignmentSaveGridCaption")),
+                            m_context.text(QStringLiteral("msgRepAssignmentSaveGridText")), 8);
+}
+
+void ReportController::acAssignmentsResetSetsExecute()
+{
+    if (const std::optional<QByteArray> designed =
+            m_context.settings->restoreLayout(settings::AReportAssignmentsKey, settings::DefaultViewLayoutName))
+        applyLayout(*designed);
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgRepAssignmentResetGridCaption")),
+                            m_context.text(QStringLiteral("msgRepAssignmentResetGridText")), 9);
+    m_context.settings->storeLayout(settings::AReportAssignmentsKey, settings::MainViewLayoutName, layout());
 }
 
 QString ReportController::proposedFileName(const QDate &today)

@@ -16,6 +16,9 @@ class AlertManager;
 namespace quorv::db {
 class MeetingQueries;
 }
+namespace quorv::settings {
+class SettingsStore;
+}
 namespace quorv::grid {
 class DataGrid;
 }
@@ -46,6 +49,8 @@ struct ReportContext
     std::function<void(const QUrl &)> open;
     // A text of the message catalogue by its entry name, in the interface language.
     std::function<QString(const QString &entry)> text;
+    // Where the saved and the designed column layouts are kept.
+    const settings::SettingsStore *settings = nullptr;
 };
 
 // The report of all assignments of all meetings: shown at the bottom, refreshed on demand, open
@@ -67,8 +72,17 @@ public Q_SLOTS:
     // Saves the report as the grid shows it (its rows in their order, its visible columns under
     // their captions) to an .xls workbook and opens it.
     void acExcelSaveRepExecute();
+    // The column layout (order, widths, hidden columns, sorting) kept for the next run, and the
+    // designed one brought back and kept.
+    void acAssignmentsSaveSetExecute();
+    void acAssignmentsResetSetsExecute();
 
 public:
+    // The grid's column layout as stored, and applying one; a layout that is damaged or was made
+    // for other columns is refused (false) and the grid keeps its own.
+    QByteArray layout() const;
+    bool applyLayout(const QByteArray &layout);
+
     // "Отчет по поручениям от " and the date in the regional short format, with the characters a
     // file name must not hold ("12/31/24" in en_US) made "-".
     static QString proposedFileName(const QDate &today);

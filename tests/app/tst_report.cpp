@@ -4,12 +4,15 @@
 #include "content/reportcolours.h"
 #include "content/reportcontroller.h"
 #include "db/meetingqueries.h"
+#include "platform/settings/settingskeys.h"
+#include "platform/settings/settingsstore.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/alerts/alertwindow.h"
 #include "xlsreadback.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QMenu>
 
 using namespace quorv;
@@ -218,6 +221,50 @@ private Q_SLOTS:
         QCOMPARE(alerts.size(), 1);
         QVERIFY2(alerts.first().startsWith(QStringLiteral("1 ")), qPrintable(alerts.first()));
         QCOMPARE(opened.size(), 2);
+    }
+
+    // The saved layout comes back after a restart; resetting brings the designed one back for this
+    // run and the next; a damaged stored layout leaves the designed one.
+    void layoutsOutliveTheWindow()
+    {
+        ReportData data;
+        QVERIFY2(data.fill(), qPrintable(data.error));
+        const int subject = 1;
+        const int note = 5;
+        {
+            auto window = data.show();
+            QVERIFY(window);
+            QHeaderView *header = window->elements().gRep->horizontalHeader();
+            header->moveSection(header->visualIndex(subject), 0);
+            window->elements().gRep->setColumnHidden(note, false);
+            window->elements().gRep->sortByColumn(subject, Qt::AscendingOrder);
+            window->commands().action(QStringLiteral("acAssignmentsSaveSet"))->trigger();
+        }
+        {
+            auto window = data.show();
+            QVERIFY(window);
+            QHeaderView *header = window->elements().gRep->horizontalHeader();
+            QCOMPARE(header->visualIndex(subject), 0);
+            QVERIFY(!header->isSectionHidden(note));
+            QCOMPARE(header->sortIndicatorSection(), subject);
+            window->commands().action(QStringLiteral("acAssignmentsResetSets"))->trigger();
+            QCOMPARE(header->visualIndex(subject), subject);
+            QVERIFY(header->isSectionHidden(note));
+        }
+        {
+            auto window = data.show();
+            QVERIFY(window);
+            QHeaderView *header = window->elements().gRep->horizontalHeader();
+            QCOMPARE(header->visualIndex(subject), subject);
+            QVERIFY(header->isSectionHidden(note));
+            window->settingsStore().storeLayout(settings::AReportAssignmentsKey, settings::MainViewLayoutName,
+                                                QByteArrayLiteral("QuorvReportLayout 1\nnot a layout at all"));
+        }
+        auto window = data.show();
+        QVERIFY(window);
+        QHeaderView *header = window->elements().gRep->horizontalHeader();
+        QCOMPARE(header->visualIndex(subject), subject);
+        QVERIFY(header->isSectionHidden(note));
     }
 
     void aNewAssignmentAppearsAfterRefresh()
