@@ -313,9 +313,12 @@ void Tmain::buildReport()
     };
     context.text = catalogueText;
     context.settings = m_store.get();
+    context.filterSetFile = [this] { return QDir::current().filePath(windowTitle() + QStringLiteral(".txt")); };
     m_report = new content::ReportController(context, this);
     m_settings->report.layout = [this] { return m_report->layout(); };
     m_settings->report.applyLayout = [this](const QByteArray &layout) { m_report->applyLayout(layout); };
+    m_settings->report.activeFilter = [this] { return m_report->activeFilter(); };
+    m_settings->report.applyFilter = [this](const QByteArray &filter) { m_report->applyFilter(filter); };
     using content::ReportController;
     m_commands->bindHandler(QStringLiteral("acShowRepAssignments"), m_report, &ReportController::acShowRepAssignmentsExecute);
     m_commands->bindHandler(QStringLiteral("acRepAssignmentRefresh"), m_report,
@@ -324,6 +327,8 @@ void Tmain::buildReport()
     m_commands->bindHandler(QStringLiteral("acAssignmentsSaveSet"), m_report, &ReportController::acAssignmentsSaveSetExecute);
     m_commands->bindHandler(QStringLiteral("acAssignmentsResetSets"), m_report,
                             &ReportController::acAssignmentsResetSetsExecute);
+    m_commands->bindHandler(QStringLiteral("acSaveFilterSet"), m_report, &ReportController::acSaveFilterSetExecute);
+    m_commands->bindHandler(QStringLiteral("acLoadFilterSet"), m_report, &ReportController::acLoadFilterSetExecute);
     for (QAction *entry : m_elements.pmRepAssignments->actions()) {
         if (entry->objectName() == QLatin1String("GotoAssignment")) {
             entry->setEnabled(true);

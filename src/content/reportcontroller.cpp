@@ -18,10 +18,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMainWindow>
+#include <QSaveFile>
 
 namespace quorv::content {
 
@@ -41,6 +43,7 @@ ReportController::ReportController(const ReportContext &context, QObject *parent
         return reportRowColour(report->value(row, term), report->value(row, done), m_context.today());
     });
     connect(m_context.gRep, &QAbstractItemView::doubleClicked, this, &ReportController::GotoAssignmentClick);
+    m_context.gRep->setFilterable(true);
 }
 
 void ReportController::acShowRepAssignmentsExecute()
@@ -129,6 +132,46 @@ void ReportController::acAssignmentsResetSetsExecute()
     m_context.dxAlert->show(m_context.text(QStringLiteral("msgRepAssignmentResetGridCaption")),
                             m_context.text(QStringLiteral("msgRepAssignmentResetGridText")), 9);
     m_context.settings->storeLayout(settings::AReportAssignmentsKey, settings::MainViewLayoutName, layout());
+}
+
+std::optional<QByteArray> ReportController::activeFilter() const
+{
+    const grid::GridFilter &filter = m_context.gRep->filter();
+    return filter.isEmpty() ? std::nullopt : std::optional<QByteArray>(filter.toStream());
+}
+
+bool ReportController::applyFilter(const QByteArray &stream)
+{
+    const std::optional<grid::GridFilter> filter = grid::GridFilter::fromStream(stream);
+    if (!filter)
+        return false;
+    m_context.gRep->setFilter(*filter);
+    return true;
+}
+
+void ReportController::acSaveFilterSetExecute()
+{
+    const std::optional<QByteArray> filter = activeFilter();
+    if (!filter)
+        return;
+    QSaveFile file(m_context.filterSetFile());
+    if (!file.open(QIODevice::WriteOnly) || file.write(*filter) != filter->size() || !file.commit()) {
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgSaveError")),
+                                i18n::text(QStringLiteral("fileCannotWrite")).arg(file.fileName(), file.errorString()), 93);
+        return;
+    }
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgInfo")),
+                            m_context.text(QStringLiteral("msgRepAssignmentSaveFilterText")), 151);
+}
+
+void ReportController::acLoadFilterSetExecute()
+{
+    QFile file(m_context.filterSetFile());
+    // A missing or unreadable set, or one that is no filter, leaves the filter as it is.
+    if (!file.open(QIODevice::ReadOnly) || !applyFilter(file.read(1 << 20)))
+        return;
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgInfo")),
+                            m_context.text(QStringLiteral("msgRepAssignmentApplyFilterText")), 152);
 }
 
 QString ReportController::proposedFileName(const QDate &today)

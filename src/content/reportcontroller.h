@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QDockWidget;
 
@@ -51,6 +52,8 @@ struct ReportContext
     std::function<QString(const QString &entry)> text;
     // Where the saved and the designed column layouts are kept.
     const settings::SettingsStore *settings = nullptr;
+    // The file of the filter set: the window's caption and ".txt" in the current folder.
+    std::function<QString()> filterSetFile;
 };
 
 // The report of all assignments of all meetings: shown at the bottom, refreshed on demand, open
@@ -76,12 +79,19 @@ public Q_SLOTS:
     // designed one brought back and kept.
     void acAssignmentsSaveSetExecute();
     void acAssignmentsResetSetsExecute();
+    // The report's filter written to, and read from, the filter-set file.
+    void acSaveFilterSetExecute();
+    void acLoadFilterSetExecute();
 
 public:
     // The grid's column layout as stored, and applying one; a layout that is damaged or was made
     // for other columns is refused (false) and the grid keeps its own.
     QByteArray layout() const;
     bool applyLayout(const QByteArray &layout);
+    // The report's filter as stored, when one is active; applying a stream that is not a filter
+    // changes nothing (false).
+    std::optional<QByteArray> activeFilter() const;
+    bool applyFilter(const QByteArray &stream);
 
     // "Отчет по поручениям от " and the date in the regional short format, with the characters a
     // file name must not hold ("12/31/24" in en_US) made "-".

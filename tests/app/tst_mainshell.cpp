@@ -315,8 +315,8 @@ private Q_SLOTS:
         QTest::newRow("acAssignmentsResetSets") << "acAssignmentsResetSets" << "Reset report view sets" << "" << 9 << true << "";
         QTest::newRow("acShowAllMeetings") << "acShowAllMeetings" << "Показать за всё время" << "Ctrl+Shift+A" << 87 << true << "";
         QTest::newRow("acReccurency") << "acReccurency" << "Создать повторы" << "" << 3 << false << "";
-        QTest::newRow("acSaveFilterSet") << "acSaveFilterSet" << "acSaveFilterSet" << "" << -1 << false << "";
-        QTest::newRow("acLoadFilterSet") << "acLoadFilterSet" << "acLoadFilterSet" << "" << -1 << false << "";
+        QTest::newRow("acSaveFilterSet") << "acSaveFilterSet" << "acSaveFilterSet" << "" << -1 << true << "";
+        QTest::newRow("acLoadFilterSet") << "acLoadFilterSet" << "acLoadFilterSet" << "" << -1 << true << "";
         QTest::newRow("acDateNavigator") << "acDateNavigator" << "Date Navigator" << "Ctrl+D" << 43 << true << "btDateNavigator";
         QTest::newRow("acCalendarImport") << "acCalendarImport" << "Calendar import" << "Ctrl+I" << 96 << false << "btCalendarImport";
         QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export Calendar" << "Ctrl+E" << 99 << false << "btCalendarExport";

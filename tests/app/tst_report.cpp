@@ -1,6 +1,7 @@
 #include "twomeetings.h"
 
 #include "app/commandtable.h"
+#include "content/documentarea.h"
 #include "content/reportcolours.h"
 #include "content/reportcontroller.h"
 #include "db/meetingqueries.h"
@@ -11,6 +12,7 @@
 #include "xlsreadback.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMenu>
@@ -265,6 +267,72 @@ private Q_SLOTS:
         QHeaderView *header = window->elements().gRep->horizontalHeader();
         QCOMPARE(header->visualIndex(subject), subject);
         QVERIFY(header->isSectionHidden(note));
+    }
+
+    // Filtering by one executor from the header's menu; the filter comes back after a restart and
+    // goes with its file once cleared. A filter set is written only for an active filter, and a
+    // missing one leaves the filter as it is.
+    void theFilterOutlivesTheWindow()
+    {
+        ReportData data;
+        QVERIFY2(data.fill(), qPrintable(data.error));
+        const QString automatic = QDir(content::documentArea(data.home.path())).filePath(QStringLiteral("mfilter.txt"));
+        const QString set = QDir::current().filePath(QStringLiteral("Quorv.txt"));
+        QFile::remove(set);
+        auto shownExecutors = [](const app::Tmain &window) {
+            QStringList names;
+            const QAbstractItemModel *model = window.elements().gRep->model();
+            const int column = window.elements().gRep->columnOf(QStringLiteral("vRepNAME"));
+            for (int row = 0; row < model->rowCount(); ++row)
+                names << model->index(row, column).data().toString();
+            names.sort();
+            return names;
+        };
+        {
+            auto window = data.show();
+            QVERIFY(window);
+            QCOMPARE(shownExecutors(*window), QStringList({"Anna", "Boris", "Clara"}));
+            window->commands().action(QStringLiteral("acSaveFilterSet"))->trigger();
+            QVERIFY(!QFile::exists(set));
+            grid::DataGrid *grid = window->elements().gRep;
+            std::unique_ptr<QMenu> menu(grid->createHeaderMenu(grid->columnOf(QStringLiteral("vRepNAME"))));
+            QAction *boris = nullptr;
+            for (QAction *entry : menu->actions())
+                if (entry->text() == QLatin1String("Boris"))
+                    boris = entry;
+            QVERIFY(boris);
+            boris->trigger();
+            QCOMPARE(shownExecutors(*window), QStringList{"Boris"});
+            window->commands().action(QStringLiteral("acSaveFilterSet"))->trigger();
+            QVERIFY(QFile::exists(set));
+            QVERIFY(window->close());
+        }
+        QVERIFY(QFile::exists(automatic));
+        {
+            auto window = data.show();
+            QVERIFY(window);
+            QCOMPARE(shownExecutors(*window), QStringList{"Boris"});
+            window->elements().gRep->setFilter({});
+            QCOMPARE(shownExecutors(*window), QStringList({"Anna", "Boris", "Clara"}));
+            window->commands().action(QStringLiteral("acLoadFilterSet"))->trigger();
+            QCOMPARE(shownExecutors(*window), QStringList{"Boris"});
+            window->elements().gRep->setFilter({});
+            QFile::remove(set);
+            window->commands().action(QStringLiteral("acLoadFilterSet"))->trigger();
+            QCOMPARE(shownExecutors(*window), QStringList({"Anna", "Boris", "Clara"}));
+            QVERIFY(window->close());
+        }
+        QVERIFY(!QFile::exists(automatic));
+
+        // A damaged automatic filter file is skipped at start.
+        QVERIFY(QDir().mkpath(QFileInfo(automatic).path()));
+        QFile damaged(automatic);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("QuorvGridFilter 1\n[{\"column\":");
+        damaged.close();
+        auto window = data.show();
+        QVERIFY(window);
+        QCOMPARE(shownExecutors(*window), QStringList({"Anna", "Boris", "Clara"}));
     }
 
     void aNewAssignmentAppearsAfterRefresh()

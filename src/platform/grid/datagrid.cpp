@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMap>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QMimeData>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <utility>
@@ -53,9 +55,37 @@ std::optional<DraggedRows> DraggedRows::from(const QMimeData *data)
     return rows;
 }
 
+namespace {
+
+// Sorting, and the rows the grid's filter lets through.
+class SortFilterProxy : public QSortFilterProxyModel
+{
+public:
+    using Acceptor = std::function<bool(int sourceRow)>;
+    SortFilterProxy(Acceptor acceptor, QObject *parent) : QSortFilterProxyModel(parent), m_accepts(std::move(acceptor)) {}
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return m_accepts(sourceRow); }
+
+private:
+    Acceptor m_accepts;
+};
+
+} // namespace
+
 DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWidget *parent)
     : QTableView(parent), m_dataset(dataset), m_datasetModel(new data::DatasetModel(dataset, this)),
-      m_columns(new GridColumnsModel(m_datasetModel, columns, this)), m_sorted(new QSortFilterProxyModel(this)),
+      m_columns(new GridColumnsModel(m_datasetModel, columns, this)),
+      m_sorted(new SortFilterProxy(
+          [this](int row) {
+              for (const ColumnCondition &condition : m_filter.conditions())
+                  if (const int column = m_columns->columnOf(condition.column);
+                      column >= 0 && !condition.holds(filterText(row, column)))
+                      return false;
+              return true;
+          },
+          this)),
       m_numbered(new RowNumberProxy(this))
 {
     qRegisterMetaType<DraggedRows>();
@@ -153,6 +183,10 @@ QMenu *DataGrid::createHeaderMenu(int column)
     };
     if (column >= 0 && !m_columns->isRowNumber(column))
         connect(action("cxSGridBestFit"), &QAction::triggered, this, [fit, column] { fit(column); });
+    if (m_filterable && column >= 0 && !m_columns->isRowNumber(column)) {
+        menu->addSeparator();
+        addFilterEntries(menu, column);
+    }
     connect(action("cxSGridBestFitAllColumns"), &QAction::triggered, this, [this, fit] {
         for (int section = 0; section < model()->columnCount(); ++section)
             if (!isColumnHidden(section) && !m_columns->isRowNumber(section))
@@ -160,6 +194,66 @@ QMenu *DataGrid::createHeaderMenu(int column)
     });
     strings::followStore(menu, strings::StringsStore::instance());
     return menu;
+}
+
+QString DataGrid::filterText(int datasetRow, int column) const
+{
+    return m_columns->index(datasetRow, column).data(Qt::EditRole).toString();
+}
+
+void DataGrid::setFilter(const GridFilter &filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    static_cast<SortFilterProxy *>(m_sorted)->refilter();
+    Q_EMIT filterChanged();
+}
+
+void DataGrid::addFilterEntries(QMenu *menu, int column)
+{
+    const QString name = m_columns->columns().at(column).name;
+    const std::optional<ColumnCondition> current = m_filter.condition(name);
+    auto entry = [this, menu, name](const QString &text, const std::optional<ColumnCondition> &condition, bool checked) {
+        QAction *action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(checked);
+        connect(action, &QAction::triggered, this, [this, name, condition] {
+            GridFilter changed = m_filter;
+            if (condition)
+                changed.setCondition(*condition);
+            else
+                changed.clearCondition(name);
+            setFilter(changed);
+        });
+        return action;
+    };
+    using Kind = ColumnCondition::Kind;
+    entry(strings::text(QStringLiteral("cxSFilterBoxAllCaption")), std::nullopt, !current)
+        ->setObjectName(QStringLiteral("cxSFilterBoxAllCaption"));
+    entry(strings::text(QStringLiteral("cxSFilterBoxBlanksCaption")), ColumnCondition{name, Kind::Blanks, {}},
+          current && current->kind == Kind::Blanks)
+        ->setObjectName(QStringLiteral("cxSFilterBoxBlanksCaption"));
+    entry(strings::text(QStringLiteral("cxSFilterBoxNonBlanksCaption")), ColumnCondition{name, Kind::NonBlanks, {}},
+          current && current->kind == Kind::NonBlanks)
+        ->setObjectName(QStringLiteral("cxSFilterBoxNonBlanksCaption"));
+    // The values the column holds, as the grid shows them; a long list stops at a screenful.
+    constexpr int mostValues = 40;
+    QMap<QString, QString> shown; // stored text -> shown text, sorted
+    QAbstractItemDelegate *delegate = itemDelegateForColumn(column);
+    auto *styled = qobject_cast<QStyledItemDelegate *>(delegate ? delegate : itemDelegate());
+    for (int row = 0; row < m_columns->rowCount() && shown.size() < mostValues; ++row) {
+        const QString text = filterText(row, column);
+        if (text.isEmpty() || shown.contains(text))
+            continue;
+        const QVariant value = m_columns->index(row, column).data(Qt::EditRole);
+        shown.insert(text, styled ? styled->displayText(value, locale()) : text);
+    }
+    if (!shown.isEmpty())
+        menu->addSeparator();
+    for (auto value = shown.cbegin(); value != shown.cend(); ++value)
+        entry(value.value(), ColumnCondition{name, Kind::Values, {value.key()}},
+              current && current->kind == Kind::Values && current->values.contains(value.key()));
 }
 
 void DataGrid::paintEvent(QPaintEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridcolumnsmodel.h"
+#include "gridfilter.h"
 #include "platform/data/dataset.h"
 
 #include <QPointer>
@@ -55,6 +56,14 @@ public:
     data::DatasetModel *datasetModel() const { return m_datasetModel; }
 
     void setSortable(bool sortable);
+    // The header's menu also offers filtering by a column's values (all, blanks, non-blanks, or one
+    // of the values the column holds).
+    void setFilterable(bool filterable) { m_filterable = filterable; }
+    const GridFilter &filter() const { return m_filter; }
+    // Shows only the rows that pass; conditions on columns the grid lacks pass every row.
+    void setFilter(const GridFilter &filter);
+    // The text a cell is filtered by (its stored value as text).
+    QString filterText(int datasetRow, int column) const;
     // Rows grow to show the whole text of their cells. Only the rows in sight are measured (again
     // when the view scrolls, resizes or their text changes): measuring thousands of wrapped texts
     // whenever a meeting is clicked would take the better part of a second.
@@ -80,6 +89,7 @@ Q_SIGNALS:
     void rowsDropped(const quorv::grid::DraggedRows &rows);
     // Insert pressed in the grid: the window starts a new row through its command.
     void insertRequested();
+    void filterChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -95,6 +105,7 @@ protected:
 
 private:
     void fitVisibleRows();
+    void addFilterEntries(QMenu *menu, int column);
     void followViewRow(const QModelIndex &current);
     void followDatasetRow(int row);
     QModelIndex viewIndex(int datasetRow, int column) const;
@@ -105,6 +116,8 @@ private:
     GridColumnsModel *m_columns;
     QSortFilterProxyModel *m_sorted;
     RowNumberProxy *m_numbered;
+    GridFilter m_filter;
+    bool m_filterable = false;
     bool m_following = false;
     bool m_reshaping = false;
     QTimer *m_fitTimer = nullptr; // set while rows fit their text
