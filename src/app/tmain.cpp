@@ -205,6 +205,7 @@ void Tmain::buildCalendar()
     m_settings->calendar.store = [sched](const settings::SettingsStore &store, const QString &key) {
         store.storeLayout(key, QStringLiteral("State"), sched->saveState());
     };
+    m_commands->bindHandler(QStringLiteral("acMeetsResetSets"), this, [this] { m_settings->restoreDesignedCalendar(); });
     m_settings->calendar.restore = [sched](const settings::SettingsStore &store, const QString &key) {
         if (const auto state = store.restoreLayout(key, QStringLiteral("State")))
             sched->restoreState(*state);

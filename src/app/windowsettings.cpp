@@ -57,6 +57,12 @@ void WindowSettings::restoreComponentStates() const
     }
 }
 
+void WindowSettings::restoreDesignedCalendar() const
+{
+    if (calendar.restore)
+        calendar.restore(m_store, ADefaultStoreKey);
+}
+
 void WindowSettings::restoreReportFilter() const
 {
     if (!report.applyFilter)

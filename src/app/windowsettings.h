@@ -57,6 +57,8 @@ public:
     bool storedDateNavigatorShown() const;
     // At showing: the calendar's state and the report's saved layout.
     void restoreComponentStates() const;
+    // The calendar's designed state, views and their settings included (acMeetsResetSets).
+    void restoreDesignedCalendar() const;
     // At showing: the report filter saved at the last close, when there is one and it can be read.
     void restoreReportFilter() const;
 

@@ -310,7 +310,7 @@ private Q_SLOTS:
         QTest::newRow("acYouTube") << "acYouTube" << "YouTube" << "Ctrl+Y" << 158 << true << "btYouTube";
         QTest::newRow("acRuTube") << "acRuTube" << "Rutube" << "Ctrl+Shift+R" << 159 << true << "btRuTube";
         QTest::newRow("acMeetsSaveSets") << "acMeetsSaveSets" << "Сохранить вид списка" << "" << 8 << false << "";
-        QTest::newRow("acMeetsResetSets") << "acMeetsResetSets" << "Сбросить вид списка" << "" << 9 << false << "";
+        QTest::newRow("acMeetsResetSets") << "acMeetsResetSets" << "Сбросить вид списка" << "" << 9 << true << "";
         QTest::newRow("acAssignmentsSaveSet") << "acAssignmentsSaveSet" << "Save report view sets" << "" << 8 << true << "";
         QTest::newRow("acAssignmentsResetSets") << "acAssignmentsResetSets" << "Reset report view sets" << "" << 9 << true << "";
         QTest::newRow("acShowAllMeetings") << "acShowAllMeetings" << "Показать за всё время" << "Ctrl+Shift+A" << 87 << true << "";

@@ -335,6 +335,22 @@ private Q_SLOTS:
         QCOMPARE(shownExecutors(*window), QStringList({"Anna", "Boris", "Clara"}));
     }
 
+    // "Reset" of the meetings' view brings the calendar's designed view and settings back.
+    void theCalendarGoesBackToItsDesignedLayout()
+    {
+        ReportData data;
+        QVERIFY2(data.fill(), qPrintable(data.error));
+        auto window = data.show();
+        QVERIFY(window);
+        scheduler::SchedulerControl *sched = window->elements().sched;
+        const int designedScale = sched->timeScale();
+        sched->setActiveView(scheduler::SchedulerState::View::Agenda);
+        sched->setTimeScale(designedScale == 15 ? 60 : 15);
+        window->commands().action(QStringLiteral("acMeetsResetSets"))->trigger();
+        QCOMPARE(sched->activeView(), scheduler::SchedulerState::View::Day);
+        QCOMPARE(sched->timeScale(), designedScale);
+    }
+
     void aNewAssignmentAppearsAfterRefresh()
     {
         ReportData data;
