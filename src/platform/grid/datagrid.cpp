@@ -183,15 +183,15 @@ QMenu *DataGrid::createHeaderMenu(int column)
     };
     if (column >= 0 && !m_columns->isRowNumber(column))
         connect(action("cxSGridBestFit"), &QAction::triggered, this, [fit, column] { fit(column); });
-    if (m_filterable && column >= 0 && !m_columns->isRowNumber(column)) {
-        menu->addSeparator();
-        addFilterEntries(menu, column);
-    }
     connect(action("cxSGridBestFitAllColumns"), &QAction::triggered, this, [this, fit] {
         for (int section = 0; section < model()->columnCount(); ++section)
             if (!isColumnHidden(section) && !m_columns->isRowNumber(section))
                 fit(section);
     });
+    if (m_filterable && column >= 0 && !m_columns->isRowNumber(column)) {
+        menu->addSeparator();
+        addFilterEntries(menu, column);
+    }
     strings::followStore(menu, strings::StringsStore::instance());
     return menu;
 }
