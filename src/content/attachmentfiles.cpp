@@ -56,7 +56,7 @@ QString MeetingFiles::copyOf(const QString &name) const
     return {};
 }
 
-MeetingFiles::Outcome MeetingFiles::store(const QString &source, QString *error) const
+MeetingFiles::Outcome MeetingFiles::store(const QString &source, QString *error, const Progress &progress) const
 {
     const QFileInfo file(source);
     const QString name = file.fileName();
@@ -77,21 +77,41 @@ MeetingFiles::Outcome MeetingFiles::store(const QString &source, QString *error)
         return Outcome::AlreadyStored;
 
     // Written under a passing name and renamed once complete: a copy cut short by a full disk, a
-    // vanished or locked source leaves nothing that looks like a stored attachment.
-    const QString passing =
-        QDir(m_folder).filePath(QStringLiteral(".quorv-copy-") + QUuid::createUuid().toString(QUuid::Id128));
+    // vanished or locked source or a cancel leaves nothing that looks like a stored attachment.
     QFile input(source);
-    if (!input.copy(passing)) {
-        *error = message("attachCopyFailed").arg(name, input.errorString());
-        QFile::remove(passing);
+    QFile output(QDir(m_folder).filePath(QStringLiteral(".quorv-copy-") + QUuid::createUuid().toString(QUuid::Id128)));
+    const auto fail = [&](const QString &reason) {
+        *error = message("attachCopyFailed").arg(name, reason);
+        output.remove();
         return Outcome::Refused;
+    };
+    if (!input.open(QIODevice::ReadOnly))
+        return fail(input.errorString());
+    if (!output.open(QIODevice::WriteOnly))
+        return fail(output.errorString());
+    const qint64 total = input.size();
+    constexpr qint64 chunk = 1 << 20;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 read = input.read(buffer.data(), chunk);
+        if (read < 0)
+            return fail(input.errorString());
+        if (read == 0)
+            break;
+        if (output.write(buffer.constData(), read) != read)
+            return fail(output.errorString());
+        copied += read;
+        if (progress && !progress(copied, total)) {
+            output.remove();
+            return Outcome::Cancelled;
+        }
     }
-    QFile copied(passing);
-    if (!copied.rename(target)) {
-        *error = message("attachCopyFailed").arg(name, copied.errorString());
-        QFile::remove(passing);
-        return Outcome::Refused;
-    }
+    if (!output.flush())
+        return fail(output.errorString());
+    output.close();
+    if (!output.rename(target))
+        return fail(output.errorString());
     return Outcome::Copied;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quorv::content {
 
 // The stored copies of one meeting's attachments: the meeting's folder in the document area,
@@ -30,10 +32,14 @@ public:
         Copied,
         AlreadyStored, // a file of that name is in the meeting's folder: nothing copied
         Refused,       // a folder, a missing file, or a copy that failed: see the error
+        Cancelled,     // the progress said stop: nothing copied
     };
+    // Told how far a copy has come (bytes); false stops it.
+    using Progress = std::function<bool(qint64 copied, qint64 total)>;
     // Copies a file into today's folder, creating the folders it needs. The copy is written under a
-    // passing name and renamed when complete, so a failed copy leaves nothing that looks stored.
-    Outcome store(const QString &source, QString *error) const;
+    // passing name and renamed when complete, so a failed or cancelled copy leaves nothing that
+    // looks stored.
+    Outcome store(const QString &source, QString *error, const Progress &progress = {}) const;
     // Deletes the stored copy of a name; true when there is none left.
     bool removeCopy(const QString &name, QString *error) const;
 

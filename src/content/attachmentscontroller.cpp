@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTabWidget>
 
 namespace quorv::content {
@@ -92,6 +93,24 @@ void AttachmentsController::alert(const QString &captionEntry, const QString &te
     m_context.dxAlert->show(m_context.text(captionEntry), text, image);
 }
 
+MeetingFiles::Progress AttachmentsController::copyProgress(const QString &name, qint64 size)
+{
+    // Small files are copied before a dialog could be read.
+    constexpr qint64 largeFile = 64 << 20;
+    if (size < largeFile)
+        return {};
+    auto dialog = std::make_shared<QProgressDialog>(i18n::text(QStringLiteral("attachCopying")).arg(name),
+                                                    strings::text(QStringLiteral("scxCancel")), 0, 1000,
+                                                    m_context.cxAttachment->window());
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(500);
+    dialog->setAutoClose(false);
+    return [dialog](qint64 copied, qint64 total) {
+        dialog->setValue(total > 0 ? int(copied * 1000 / total) : 1000); // modal: keeps the window painted
+        return !dialog->wasCanceled();
+    };
+}
+
 void AttachmentsController::dropFiles(const QList<QUrl> &urls)
 {
     if (m_context.panDetails->isVisible())
@@ -120,7 +139,9 @@ void AttachmentsController::dropFiles(const QList<QUrl> &urls)
             continue;
         }
         QString error;
-        const MeetingFiles::Outcome outcome = files->store(path, &error);
+        const MeetingFiles::Outcome outcome = files->store(path, &error, copyProgress(name, QFileInfo(path).size()));
+        if (outcome == MeetingFiles::Outcome::Cancelled)
+            break; // the user stopped the drop: nothing of this file is kept, the rest is not copied
         if (outcome == MeetingFiles::Outcome::Refused) {
             alert(QStringLiteral("msgSaveError"), error, dropWarningImage);
             continue;

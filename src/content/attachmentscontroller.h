@@ -84,6 +84,8 @@ private:
     // The shown meeting's files; false (with the "Select an event" warning) when none is shown.
     bool shownMeetingFiles(std::unique_ptr<MeetingFiles> &files);
     bool isRecorded(const QString &name) const;
+    // A cancellable progress window for the copy of a large file; none for a small one.
+    std::function<bool(qint64, qint64)> copyProgress(const QString &name, qint64 size);
     void alert(const QString &captionEntry, const QString &text, int image);
 
     AttachmentsContext m_context;

@@ -61,6 +61,29 @@ private Q_SLOTS:
         QCOMPARE(QDir(files.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"agenda.txt"});
     }
 
+    // A large copy tells how far it has come and stops when told to, leaving nothing behind.
+    void aCopyCanBeCancelled()
+    {
+        const QString source = m_desktop.filePath(QStringLiteral("video.mp4"));
+        QVERIFY(writeFile(source, QByteArray(3 * (1 << 20) + 5, 'v')));
+        const MeetingFiles files(m_documents.path(), QStringLiteral("Review"), 5);
+        QList<qint64> told;
+        QString error;
+        const auto stopAfterTwo = [&told](qint64 copied, qint64 total) {
+            told << copied;
+            return copied < 2 * (1 << 20) && total > 0;
+        };
+        QCOMPARE(files.store(source, &error, stopAfterTwo), MeetingFiles::Outcome::Cancelled);
+        QCOMPARE(told, QList<qint64>({1 << 20, 2 << 20}));
+        QCOMPARE(QDir(files.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        told.clear();
+        QCOMPARE(files.store(source, &error, [&told](qint64 copied, qint64) { told << copied; return true; }),
+                 MeetingFiles::Outcome::Copied);
+        QCOMPARE(told.last(), QFileInfo(source).size());
+        QCOMPARE(QFileInfo(files.copyOf(QStringLiteral("video.mp4"))).size(), QFileInfo(source).size());
+    }
+
     void foldersAndMissingFilesAreRefused()
     {
         const MeetingFiles files(m_documents.path(), QStringLiteral("Review"), 5);
