@@ -95,6 +95,18 @@ private Q_SLOTS:
         QVERIFY(error.contains(QStringLiteral("gone.txt")));
     }
 
+    // A subject too long for a folder name is reported, not a crash or a half-made folder.
+    void aFolderNameTooLongIsReported()
+    {
+        const QString source = m_desktop.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(writeFile(source, "x"));
+        const MeetingFiles files(m_documents.path(), QString(300, QLatin1Char('s')), 5);
+        QString error;
+        QCOMPARE(files.store(source, &error), MeetingFiles::Outcome::Refused);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(files.copyOf(QStringLiteral("notes.txt")).isEmpty());
+    }
+
     void aReadOnlyDocumentAreaIsReported()
     {
         if (geteuid() == 0)
