@@ -66,7 +66,7 @@ AttachmentsController::AttachmentsController(const AttachmentsContext &context, 
     connect(m_context.cxAttachment, &QAbstractItemView::doubleClicked, this, &AttachmentsController::acOpenAttExecute);
 }
 
-bool AttachmentsController::shownMeetingFiles(std::unique_ptr<MeetingFiles> &files)
+bool AttachmentsController::shownMeetingFiles(std::unique_ptr<MeetingFiles> *files)
 {
     const qint64 meeting = m_context.meetings->detailMeetingId();
     const std::optional<QString> subject = meeting > 0 ? m_context.subjectOf(meeting) : std::nullopt;
@@ -74,7 +74,8 @@ bool AttachmentsController::shownMeetingFiles(std::unique_ptr<MeetingFiles> &fil
         m_context.meetings->warnNoEvent();
         return false;
     }
-    files = std::make_unique<MeetingFiles>(m_context.documentsFolder(), *subject, meeting);
+    if (files)
+        *files = std::make_unique<MeetingFiles>(m_context.documentsFolder(), *subject, meeting);
     return true;
 }
 
@@ -122,7 +123,7 @@ void AttachmentsController::dropFiles(const QList<QUrl> &urls)
         return;
     }
     std::unique_ptr<MeetingFiles> files;
-    if (!shownMeetingFiles(files))
+    if (!shownMeetingFiles(&files))
         return;
     data::Dataset &rows = *m_context.dsetAttachment;
     if (!rows.settlePendingRow())
@@ -173,7 +174,7 @@ void AttachmentsController::acOpenAttExecute()
     if (m_context.dsetAttachment->isEmpty())
         return;
     std::unique_ptr<MeetingFiles> files;
-    if (!shownMeetingFiles(files))
+    if (!shownMeetingFiles(&files))
         return;
     // A copy that cannot be found (or a stored name that is no plain file name) opens nothing.
     const QString copy = files->copyOf(m_context.dsetAttachment->value(nameField).toString());
@@ -184,7 +185,7 @@ void AttachmentsController::acOpenAttExecute()
 void AttachmentsController::acAttachmentFolderExecute()
 {
     std::unique_ptr<MeetingFiles> files;
-    if (!shownMeetingFiles(files))
+    if (!shownMeetingFiles(&files))
         return;
     const QStringList folders = files->existingFolders();
     if (!folders.isEmpty())
@@ -196,8 +197,7 @@ void AttachmentsController::acDeleteAttExecute()
     data::Dataset &rows = *m_context.dsetAttachment;
     if (rows.isEmpty())
         return;
-    std::unique_ptr<MeetingFiles> files;
-    if (!shownMeetingFiles(files))
+    if (!shownMeetingFiles(nullptr))
         return;
     QList<int> selected = m_context.cxAttachment->selectedDatasetRows();
     if (selected.isEmpty() && rows.currentRow() >= 0)

@@ -81,8 +81,9 @@ public Q_SLOTS:
 private:
     void dsetAttachmentBeforeDelete(data::PostGuard *guard);
     void dsetAttachmentAfterDelete();
-    // The shown meeting's files; false (with the "Select an event" warning) when none is shown.
-    bool shownMeetingFiles(std::unique_ptr<MeetingFiles> &files);
+    // The shown meeting's files (when asked for); false, with the "Select an event" warning, when no
+    // meeting is shown.
+    bool shownMeetingFiles(std::unique_ptr<MeetingFiles> *files);
     bool isRecorded(const QString &name) const;
     // A cancellable progress window for the copy of a large file; none for a small one.
     std::function<bool(qint64, qint64)> copyProgress(const QString &name, qint64 size);

@@ -1,14 +1,15 @@
 #include "reportcontroller.h"
 
+#include "documentarea.h"
+#include "reportcolours.h"
+#include "reportexport.h"
+
 #include "db/meetingqueries.h"
+#include "i18n/programtexts.h"
 #include "meetings/meetingscontroller.h"
+#include "platform/alerts/alertmanager.h"
 #include "platform/data/dataset.h"
 #include "platform/grid/datagrid.h"
-#include "reportcolours.h"
-#include "documentarea.h"
-#include "reportexport.h"
-#include "i18n/programtexts.h"
-#include "platform/alerts/alertmanager.h"
 #include "platform/grid/gridcolumnsmodel.h"
 #include "platform/settings/settingskeys.h"
 #include "platform/settings/settingsstore.h"
@@ -25,6 +26,8 @@
 #include <QMainWindow>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace quorv::content {
 
 ReportController::ReportController(const ReportContext &context, QObject *parent)
@@ -35,9 +38,15 @@ ReportController::ReportController(const ReportContext &context, QObject *parent
     if (!m_context.open)
         m_context.open = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     data::Dataset *report = m_context.queries->dsetRepAssignments;
-    m_context.gRep->columnsModel()->setRowColouring([this, report](int row) {
-        const int term = report->fieldIndex(QStringLiteral("TERM_DATE"));
-        const int done = report->fieldIndex(QStringLiteral("DN"));
+    // Asked for every painted cell: the two fields' places are found once per opening.
+    auto fields = std::make_shared<std::pair<int, int>>(-1, -1);
+    const auto findFields = [report, fields] {
+        *fields = {report->fieldIndex(QStringLiteral("TERM_DATE")), report->fieldIndex(QStringLiteral("DN"))};
+    };
+    findFields();
+    connect(report, &data::Dataset::afterOpen, this, findFields);
+    m_context.gRep->columnsModel()->setRowColouring([this, report, fields](int row) {
+        const auto [term, done] = *fields;
         if (term < 0 || done < 0 || row < 0 || row >= report->recordCount())
             return QColor();
         return reportRowColour(report->value(row, term), report->value(row, done), m_context.today());

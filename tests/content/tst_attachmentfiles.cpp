@@ -35,8 +35,15 @@ class AttachmentFilesTest : public QObject
 
     QTemporaryDir m_documents;
     QTemporaryDir m_desktop; // where dropped files come from
+    QTemporaryDir m_trashHome; // the desktop's data folder, with the trash in it
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_trashHome.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_trashHome.path()));
+    }
+
     void init()
     {
         QVERIFY(m_documents.isValid() && m_desktop.isValid());
@@ -154,10 +161,10 @@ private Q_SLOTS:
         MeetingFiles(m_documents.path(), QStringLiteral("First name"), 9).store(source, &error);
         MeetingFiles(m_documents.path(), QStringLiteral("Second name"), 9).store(source, &error);
         QCOMPARE(MeetingFiles(m_documents.path(), QStringLiteral("Second name"), 9).existingFolders().size(), 2);
-        content::trashMeetingFolder(m_documents.path(), QStringLiteral("Second name"), 9);
-        // Without a trash (no desktop in the test) a folder may stay; with one, none does.
-        const QStringList left = MeetingFiles(m_documents.path(), QStringLiteral("Second name"), 9).existingFolders();
-        QVERIFY(left.isEmpty() || left.size() == 2);
+        QVERIFY(content::trashMeetingFolder(m_documents.path(), QStringLiteral("Second name"), 9));
+        QCOMPARE(MeetingFiles(m_documents.path(), QStringLiteral("Second name"), 9).existingFolders(), QStringList());
+        // Both went to the trash, none was deleted.
+        QCOMPARE(QDir(m_trashHome.filePath(QStringLiteral("Trash/files"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
     }
 
     // A record from a shared database may name anything: only a plain file name in a folder of the

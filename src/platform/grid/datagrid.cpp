@@ -237,22 +237,23 @@ void DataGrid::addFilterEntries(QMenu *menu, int column)
     entry(strings::text(QStringLiteral("cxSFilterBoxNonBlanksCaption")), ColumnCondition{name, Kind::NonBlanks, {}},
           current && current->kind == Kind::NonBlanks)
         ->setObjectName(QStringLiteral("cxSFilterBoxNonBlanksCaption"));
-    // The values the column holds, as the grid shows them; a long list stops at a screenful.
-    constexpr int mostValues = 40;
-    QMap<QString, QString> shown; // stored text -> shown text, sorted
+    // Every value the column holds, in order, as the grid shows it. A menu scrolls, but past a few
+    // hundred entries it is no way to choose: the first ones are offered.
+    constexpr qsizetype mostValues = 500;
+    QMap<QString, QVariant> values; // stored text -> value, sorted
+    for (int row = 0; row < m_columns->rowCount(); ++row) {
+        const QVariant value = m_columns->index(row, column).data(Qt::EditRole);
+        if (const QString text = value.toString(); !text.isEmpty())
+            values.insert(text, value);
+    }
+    if (!values.isEmpty())
+        menu->addSeparator();
     QAbstractItemDelegate *delegate = itemDelegateForColumn(column);
     auto *styled = qobject_cast<QStyledItemDelegate *>(delegate ? delegate : itemDelegate());
-    for (int row = 0; row < m_columns->rowCount() && shown.size() < mostValues; ++row) {
-        const QString text = filterText(row, column);
-        if (text.isEmpty() || shown.contains(text))
-            continue;
-        const QVariant value = m_columns->index(row, column).data(Qt::EditRole);
-        shown.insert(text, styled ? styled->displayText(value, locale()) : text);
-    }
-    if (!shown.isEmpty())
-        menu->addSeparator();
-    for (auto value = shown.cbegin(); value != shown.cend(); ++value)
-        entry(value.value(), ColumnCondition{name, Kind::Values, {value.key()}},
+    qsizetype offered = 0;
+    for (auto value = values.cbegin(); value != values.cend() && offered < mostValues; ++value, ++offered)
+        entry(styled ? styled->displayText(value.value(), locale()) : value.key(),
+              ColumnCondition{name, Kind::Values, {value.key()}},
               current && current->kind == Kind::Values && current->values.contains(value.key()));
 }
 
