@@ -88,6 +88,9 @@ private Q_SLOTS:
         QVERIFY(window);
         window->commands().action(QStringLiteral("acShowRepAssignments"))->trigger();
         QVERIFY(window->elements().dpReportOnOrders->isVisible());
+        // It opens at its top row, the newest meeting's.
+        QCOMPARE(window->elements().gRep->currentIndex().row(), 0);
+        QCOMPARE(window->queries()->dsetRepAssignments->value(QStringLiteral("MEETING_ID")).toInt(), data.staffing);
         QCOMPARE(colourOf(*window, QStringLiteral("Anna")), content::overdueColour);
         QCOMPARE(colourOf(*window, QStringLiteral("Boris")), content::dueTodayColour);
         QCOMPARE(colourOf(*window, QStringLiteral("Clara")), QColor());
