@@ -165,7 +165,8 @@ void report_xls_speedup(benchmark::State &state)
     }
 }
 
-// Runs in a process of its own: quorv report-xls's work, from opening the database to the saved file.
+// Runs in a process of its own: quorv report-xls's work, from opening the database to the saved file
+// (the rows read and written one by one, none kept).
 double probeReportExport(const std::string &argument)
 {
     const QString database = QString::fromStdString(argument);
@@ -176,11 +177,9 @@ double probeReportExport(const std::string &argument)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return std::nan("");
     }
-    const auto report = content::openReportColumns(connection, reportColumns(), &error);
     QTemporaryDir folder;
-    if (!report
-        || !content::ReportExport::write(*report, reportColumns(), content::ReportExport::newestMeetingFirst(*report),
-                                         folder.filePath(QStringLiteral("report.xls")), &error)) {
+    if (!content::ReportExport::writeFromDatabase(connection, reportColumns(), folder.filePath(QStringLiteral("report.xls")),
+                                                  &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return std::nan("");
     }
@@ -208,7 +207,7 @@ BENCHMARK(report_xls_memory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char **argv)
 {
     bench::addProbe("report_xls", probeReportExport);
-    bench::addCounter("report_xls_speedup", "report_xls_speedup", "speedup", 10, bench::Better::Higher);
-    bench::addCounter("report_xls_memory_mb", "report_xls_memory", "peak_MB", 200);
+    bench::addCounter("report_xls_speedup", "report_xls_speedup", "speedup", 20, bench::Better::Higher);
+    bench::addCounter("report_xls_memory_mb", "report_xls_memory", "peak_MB", 40);
     return bench::benchmarkMain(argc, argv);
 }

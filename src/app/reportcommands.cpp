@@ -3,10 +3,8 @@
 #include "commanddatabase.h"
 #include "commandline.h"
 #include "content/reportexport.h"
-#include "content/reportquery.h"
 #include "i18n/programtexts.h"
 #include "platform/data/connection.h"
-#include "platform/data/dataset.h"
 #include "platform/xls/workbookwriter.h"
 #include "progressline.h"
 
@@ -29,24 +27,18 @@ int writeReport(const SubcommandCall &call)
 
     ProgressLine line(call.err);
     line.show(i18n::text(QStringLiteral("reportReading")));
-    const std::unique_ptr<data::Dataset> report = content::openReportColumns(connection, columns, &error);
-    if (!report) {
-        line.clear();
-        call.err << error << Qt::endl;
-        return 1;
-    }
     auto progress = [&](int done, int total) {
         line.show(i18n::text(QStringLiteral("reportWritingRow")).arg(done).arg(total));
     };
     int cutCells = 0;
-    const bool written = content::ReportExport::write(*report, columns, content::ReportExport::newestMeetingFirst(*report),
-                                                      path, &error, progress, &cutCells);
+    int rows = 0;
+    const bool written = content::ReportExport::writeFromDatabase(connection, columns, path, &error, progress, &cutCells, &rows);
     line.clear();
     if (!written) {
         call.err << error << Qt::endl;
         return 1;
     }
-    call.out << i18n::text(QStringLiteral("reportWrote")).arg(report->recordCount()).arg(QDir::toNativeSeparators(path))
+    call.out << i18n::text(QStringLiteral("reportWrote")).arg(rows).arg(QDir::toNativeSeparators(path))
              << Qt::endl;
     if (cutCells > 0)
         call.err << i18n::text(QStringLiteral("reportCellsCut")).arg(cutCells).arg(xls::WorkbookWriter::maxTextLength)

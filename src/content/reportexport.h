@@ -8,8 +8,9 @@
 #include <functional>
 
 namespace quorv::data {
+class Connection;
 class Dataset;
-}
+} // namespace quorv::data
 
 namespace quorv::content {
 
@@ -36,6 +37,12 @@ public:
     // cutCells, when given, counts the cells whose text was longer than a cell holds and was cut.
     static bool write(const data::Dataset &report, const QList<ReportColumn> &columns, const QList<int> &rows,
                       const QString &path, QString *error, const Progress &progress = {}, int *cutCells = nullptr);
+
+    // The whole report read straight from the database, newest meeting first, each row written as
+    // it is read and none kept: what quorv report-xls writes. rowCount tells how many were written.
+    static bool writeFromDatabase(data::Connection &connection, const QList<ReportColumn> &columns, const QString &path,
+                                  QString *error, const Progress &progress = {}, int *cutCells = nullptr,
+                                  int *rowCount = nullptr);
 
     static QString sheetName();
 };

@@ -8,8 +8,7 @@
 
 namespace quorv::content {
 
-std::unique_ptr<data::Dataset> openReportColumns(data::Connection &connection, const QList<ReportColumn> &columns,
-                                                 QString *error)
+bool reportColumnsQuery(const QList<ReportColumn> &columns, ReportColumnsQuery *query, QString *error)
 {
     const QString reportSql = db::reportQuerySql();
     const data::FieldDefs reportFields = db::reportQueryFields();
@@ -25,7 +24,7 @@ std::unique_ptr<data::Dataset> openReportColumns(data::Connection &connection, c
                                         [&](const data::FieldDef &field) { return field.name.compare(name, Qt::CaseInsensitive) == 0; });
         if (found == reportFields.cend()) {
             *error = i18n::text(QStringLiteral("reportNoField")).arg(name);
-            return nullptr;
+            return false;
         }
         data::FieldDef field = *found;
         // Date/times are read as their stored wall-clock text ("2026-03-29 02:30:00"): that is what
@@ -38,10 +37,23 @@ std::unique_ptr<data::Dataset> openReportColumns(data::Connection &connection, c
         select << (quoted ? QStringLiteral("r.\"%1\"").arg(found->name) : QStringLiteral("r.") + found->name);
     }
 
+    // A meeting without a start counts as the oldest.
+    query->sql = QStringLiteral("SELECT %1 FROM (%2) r ORDER BY r.START DESC NULLS LAST, r.\"K\"")
+                     .arg(select.join(QStringLiteral(", ")), reportSql);
+    query->fields = fields;
+    return true;
+}
+
+std::unique_ptr<data::Dataset> openReportColumns(data::Connection &connection, const QList<ReportColumn> &columns,
+                                                 QString *error)
+{
+    ReportColumnsQuery query;
+    if (!reportColumnsQuery(columns, &query, error))
+        return nullptr;
     auto dataset = std::make_unique<data::Dataset>(connection);
     dataset->setObjectName(QStringLiteral("dsetRepAssignments"));
-    dataset->setSql(QStringLiteral("SELECT %1 FROM (%2) r").arg(select.join(QStringLiteral(", ")), reportSql));
-    dataset->setFieldDefs(fields);
+    dataset->setSql(query.sql);
+    dataset->setFieldDefs(query.fields);
     if (!dataset->open()) {
         *error = dataset->lastError();
         return nullptr;

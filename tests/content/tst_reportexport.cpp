@@ -135,6 +135,35 @@ private Q_SLOTS:
         QCOMPARE(rows.at(4).at(4).kind, Kind::Null);
     }
 
+    // quorv report-xls reads the rows straight from the database and keeps none: its workbook is
+    // the one written from the open report, row for row, a meeting without a start last.
+    void streamedFromDatabase()
+    {
+        const int undated = m_fixture.insert(QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT) VALUES (?)"), {u"Someday"_qs});
+        const int person = m_fixture.participant(undated, QStringLiteral("Eva"));
+        assignment(undated, person, 1, QStringLiteral("Whenever"), QVariant());
+        QString error;
+        const auto columns = content::visibleColumns(content::defaultReportColumns());
+        const auto report = content::openReportColumns(*m_fixture.connection, columns, &error);
+        QVERIFY2(report, qPrintable(error));
+        const auto fromReport = readSheet(writeDefault(*report, QStringLiteral("open.xls")), &error);
+        QVERIFY2(fromReport.size() == 6, qPrintable(error));
+
+        const QString path = m_fixture.database().folder() + QStringLiteral("/streamed.xls");
+        int rows = 0;
+        QList<int> told;
+        const auto progress = [&told](int done, int total) { told << done << total; };
+        QVERIFY2(ReportExport::writeFromDatabase(*m_fixture.connection, columns, path, &error, progress, nullptr, &rows),
+                 qPrintable(error));
+        QCOMPARE(rows, 5);
+        QCOMPARE(told, (QList<int>{5, 5}));
+        const auto streamed = readSheet(path, &error);
+        QCOMPARE(streamed.size(), fromReport.size());
+        for (int r = 0; r < streamed.size(); ++r)
+            QCOMPARE(valuesOf(streamed.at(r)), valuesOf(fromReport.at(r)));
+        QCOMPARE(streamed.last().at(2).value, QVariant(u"Whenever"_qs));
+    }
+
     // A due time in the hour that the clocks skip in spring is exported as it was entered.
     void wallClockTimes()
     {

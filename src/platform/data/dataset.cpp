@@ -230,6 +230,21 @@ void Dataset::values(int row, const QBitArray &wanted, QVariantList &into) const
     unpackValues(m_rows.at(row), m_fields, wanted, into);
 }
 
+QByteArray Dataset::packedRow(int row) const
+{
+    if (row == m_current && hasPendingRow())
+        return packValues(m_buffer);
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    for (int field = 0; field < m_readOnDemand.size(); ++field) {
+        if (isReadOnDemand(row, field)) {
+            readValuesOnDemand(row); // on failure the values read as null, and the error is told
+            break;
+        }
+    }
+    return m_rows.at(row);
+}
+
 QVariant Dataset::value(int field) const
 {
     return value(m_current, field);

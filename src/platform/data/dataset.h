@@ -127,6 +127,9 @@ public:
     // The same into a list of fieldCount() entries kept by the caller from row to row, for reading
     // many rows; only the wanted entries are written.
     void values(int row, const QBitArray &wanted, QVariantList &into) const;
+    // A row's values as one packed row (packedrow.h), for reading many rows without a QVariant per
+    // value: what value() gives, the pending row's typed values included, long texts read first.
+    QByteArray packedRow(int row) const;
     bool isNull(const QString &fieldName) const { return value(fieldName).isNull(); }
     // In browse state a write starts an edit of the current row first.
     bool setValue(const QString &fieldName, const QVariant &newValue);

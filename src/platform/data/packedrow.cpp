@@ -359,6 +359,39 @@ bool packedInteger(QByteArrayView value, qint64 *number)
     return false;
 }
 
+bool packedText(QByteArrayView value, QByteArrayView *utf8)
+{
+    if (value.isEmpty() || value.front() != Text)
+        return false;
+    const char *p = value.data() + 1;
+    const auto size = qsizetype(readSize(p));
+    *utf8 = QByteArrayView(p, size);
+    return true;
+}
+
+QVariant unpackPackedValue(QByteArrayView value)
+{
+    if (value.isEmpty())
+        return {};
+    const char *p = value.data();
+    return readRaw(p);
+}
+
+void splitPackedRow(QByteArrayView row, QList<QByteArrayView> &values)
+{
+    const char *p = row.data();
+    const char *end = p + row.size();
+    for (QByteArrayView &value : values) {
+        if (p >= end) {
+            value = {};
+            continue;
+        }
+        const char *start = p;
+        skipValue(p);
+        value = QByteArrayView(start, std::min(p, end));
+    }
+}
+
 bool packedReadOnDemand(QByteArrayView value)
 {
     return value.size() == 1 && value.front() == ReadOnDemand;

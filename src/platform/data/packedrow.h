@@ -111,6 +111,13 @@ QByteArray packValues(const QVariantList &values);
 QByteArrayView packedValue(const QByteArray &row, int index);
 // The whole number that a packed value holds; false for any other value.
 bool packedInteger(QByteArrayView value, qint64 *number);
+// The text that a packed value holds, as the UTF-8 bytes within it; false for any other value.
+bool packedText(QByteArrayView value, QByteArrayView *utf8);
+// The stored form of a packed value, as unpackRaw() gives it.
+QVariant unpackPackedValue(QByteArrayView value);
+// The values of a packed row in one walk, each as packedValue() gives it; entries past the row's
+// end are empty.
+void splitPackedRow(QByteArrayView row, QList<QByteArrayView> &values);
 // Whether a packed value is one left in the database (PackedRowWriter::addReadOnDemand).
 bool packedReadOnDemand(QByteArrayView value);
 // The row with the values at the given indexes replaced by packed values of the same fields.

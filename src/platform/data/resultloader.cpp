@@ -92,8 +92,8 @@ bool bindSqlite(sqlite3_stmt *statement, const QVariantList &parameters)
     return true;
 }
 
-bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters, LoadedResult &result, QString *error,
-                const QBitArray &readOnDemand)
+bool readSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters, const ResultReader &reader,
+                QString *error, const QBitArray &readOnDemand)
 {
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -108,12 +108,15 @@ bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters,
         return false;
     }
     const int columns = sqlite3_column_count(statement);
+    FieldDefs fields;
     for (int c = 0; c < columns; ++c) {
         FieldDef field;
         field.name = QString::fromUtf8(sqlite3_column_name(statement, c));
         field.type = typeFromDeclaration(sqlite3_column_decltype(statement, c), &field.size);
-        result.fields << field;
+        fields << field;
     }
+    if (reader.fieldsRead)
+        reader.fieldsRead(fields);
     PackedRowWriter writer;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -146,7 +149,8 @@ bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters,
                 break;
             }
         }
-        result.rows.append(writer.row());
+        if (!reader.rowRead(writer.row()))
+            return false;
     }
     if (rc != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -155,7 +159,7 @@ bool loadSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters,
     return true;
 }
 
-bool loadGeneric(Connection &connection, const QString &sql, const QVariantList &parameters, LoadedResult &result,
+bool readGeneric(Connection &connection, const QString &sql, const QVariantList &parameters, const ResultReader &reader,
                  QString *error, const QBitArray &readOnDemand)
 {
     QSqlQuery query(connection.database());
@@ -171,6 +175,7 @@ bool loadGeneric(Connection &connection, const QString &sql, const QVariantList 
         return false;
     }
     const QSqlRecord record = query.record();
+    FieldDefs fields;
     for (int c = 0; c < record.count(); ++c) {
         const QSqlField column = record.field(c);
         FieldDef field;
@@ -180,8 +185,10 @@ bool loadGeneric(Connection &connection, const QString &sql, const QVariantList 
             field.type = FieldType::Text;
             field.size = column.length();
         }
-        result.fields << field;
+        fields << field;
     }
+    if (reader.fieldsRead)
+        reader.fieldsRead(fields);
     PackedRowWriter writer;
     while (query.next()) {
         writer.clear();
@@ -194,7 +201,8 @@ bool loadGeneric(Connection &connection, const QString &sql, const QVariantList 
             else
                 writer.addVariant(value);
         }
-        result.rows.append(writer.row());
+        if (!reader.rowRead(writer.row()))
+            return false;
     }
     if (query.lastError().isValid()) {
         *error = describe(query.lastError());
@@ -216,13 +224,24 @@ QVariant toStorage(const QVariant &value)
     return value;
 }
 
+bool readResult(Connection &connection, const QString &sql, const QVariantList &parameters, const ResultReader &reader,
+                QString *error, const QBitArray &readOnDemand)
+{
+    if (sqlite3 *db = connection.sqliteHandle())
+        return readSqlite(db, sql, parameters, reader, error, readOnDemand);
+    return readGeneric(connection, sql, parameters, reader, error, readOnDemand);
+}
+
 bool loadResult(Connection &connection, const QString &sql, const QVariantList &parameters, LoadedResult &result,
                 QString *error, const QBitArray &readOnDemand)
 {
     result = {};
-    if (sqlite3 *db = connection.sqliteHandle())
-        return loadSqlite(db, sql, parameters, result, error, readOnDemand);
-    return loadGeneric(connection, sql, parameters, result, error, readOnDemand);
+    const ResultReader reader{[&result](const FieldDefs &fields) { result.fields = fields; },
+                              [&result](const QByteArray &row) {
+                                  result.rows.append(row);
+                                  return true;
+                              }};
+    return readResult(connection, sql, parameters, reader, error, readOnDemand);
 }
 
 } // namespace quorv::data

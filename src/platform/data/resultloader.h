@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+
 namespace quorv::data {
 
 class Connection;
@@ -23,6 +25,17 @@ struct LoadedResult
 // (PackedRowWriter::addReadOnDemand).
 bool loadResult(Connection &connection, const QString &sql, const QVariantList &parameters,
                 LoadedResult &result, QString *error, const QBitArray &readOnDemand = {});
+
+// The same, row by row without keeping them: fieldsRead is called once before the first row, then
+// rowRead with each packed row (valid during the call), in the result's order. A callback that
+// returns false stops the reading, and readResult returns false with error as it was left.
+struct ResultReader
+{
+    std::function<void(const FieldDefs &fields)> fieldsRead;
+    std::function<bool(const QByteArray &row)> rowRead;
+};
+bool readResult(Connection &connection, const QString &sql, const QVariantList &parameters,
+                const ResultReader &reader, QString *error, const QBitArray &readOnDemand = {});
 
 inline constexpr qsizetype readOnDemandThreshold = 256;
 

@@ -12,13 +12,13 @@ bool fitsCompressed(QStringView text)
 
 void appendCharacters(BiffStream &out, QStringView text, bool compressed)
 {
-    char *at = out.grow(text.size() * (compressed ? 1 : 2));
-    for (QChar c : text) {
-        const char16_t unit = c.unicode();
-        *at++ = char(unit & 0xff);
-        if (!compressed)
-            *at++ = char(unit >> 8);
+    if (!compressed) { // UTF-16LE is how a little-endian machine holds the text already
+        out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return;
     }
+    char *at = out.grow(text.size());
+    for (QChar c : text)
+        *at++ = char(c.unicode());
 }
 
 void appendShortString(BiffStream &out, QStringView text)

@@ -47,6 +47,13 @@ public:
         return at;
     }
 
+    // Room for at least size bytes in all, so that writing up to there moves nothing.
+    void reserve(qsizetype size)
+    {
+        if (size > m_bytes.size())
+            m_bytes.resize(size);
+    }
+
     // A record whose length is filled in by endRecord().
     void beginRecord(quint16 id)
     {

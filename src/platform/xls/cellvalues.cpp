@@ -4,12 +4,17 @@ namespace quorv::xls {
 
 std::optional<double> dateSerial(QDate date)
 {
-    if (!date.isValid() || date < QDate(1900, 1, 1))
+    // Julian day numbers of the days that matter, worked out once.
+    static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+    static const qint64 firstDay = QDate(1900, 1, 1).toJulianDay();
+    static const qint64 phantomLeapDay = QDate(1900, 3, 1).toJulianDay();
+    if (!date.isValid())
         return std::nullopt;
-    qint64 days = QDate(1899, 12, 30).daysTo(date);
-    if (date < QDate(1900, 3, 1))
-        --days; // before the phantom leap day
-    return double(days);
+    const qint64 day = date.toJulianDay();
+    if (day < firstDay)
+        return std::nullopt;
+    // Before 1 March 1900 the count lacks the phantom leap day.
+    return double(day - epoch - (day < phantomLeapDay ? 1 : 0));
 }
 
 std::optional<double> dateTimeSerial(const QDateTime &dateTime)

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <unistd.h>
 
 namespace quorv::xls {
@@ -30,57 +29,111 @@ using OutfilePtr = std::unique_ptr<GsfOutfile, GObjectUnref>;
 
 QString gsfError(GsfOutput *output)
 {
-    const GError *error = gsf_output_error(output);
-    return error ? QString::fromUtf8(error->message) : strings::text(QStringLiteral("xlsCompoundFileNotWritten"));
+    const GError *error = output ? gsf_output_error(output) : nullptr;
+    return error ? QString::fromUtf8(error->message) : QString();
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
 
-bool writeCompoundFile(const QString &path, const QString &streamName, const QList<QByteArray> &pieces, QString *error)
+// The temporary file and libgsf's objects writing into it, released in reverse order.
+struct CompoundFileWriter::Files
 {
-    auto cannotWrite = [&](const QString &why) {
-        *error = strings::text(QStringLiteral("xlsCannotWrite")).arg(QDir::toNativeSeparators(path), why);
-        return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(file.errorString());
+    explicit Files(const QString &path) : file(path) {}
+    ~Files()
+    {
+        // An abandoned file is closed before it is dropped, as libgsf expects of its streams.
+        if (child && !gsf_output_is_closed(child.get()))
+            gsf_output_close(child.get());
+        if (outfile && !gsf_output_is_closed(GSF_OUTPUT(outfile.get())))
+            gsf_output_close(GSF_OUTPUT(outfile.get()));
+        child.reset();
+        outfile.reset();
+        sink.reset();
+        if (stream)
+            fclose(stream);
+    }
+
+    QSaveFile file;
+    FILE *stream = nullptr;
+    OutputPtr sink;
+    OutfilePtr outfile;
+    OutputPtr child;
+};
+
+CompoundFileWriter::CompoundFileWriter(const QString &path) : m_path(path) {}
+
+CompoundFileWriter::~CompoundFileWriter() = default;
+
+bool CompoundFileWriter::fail(const QString &why)
+{
+    if (m_error.isEmpty())
+        m_error = strings::text(QStringLiteral("xlsCannotWrite"))
+                      .arg(QDir::toNativeSeparators(m_path),
+                           why.isEmpty() ? strings::text(QStringLiteral("xlsCompoundFileNotWritten")) : why);
+    m_files.reset(); // the temporary file goes
+    return false;
+}
+
+bool CompoundFileWriter::open(const QString &streamName)
+{
+    m_files = std::make_unique<Files>(m_path);
+    Files &files = *m_files;
+    if (!files.file.open(QIODevice::WriteOnly))
+        return fail(files.file.errorString());
     // libgsf writes straight into the temporary file through a stream of its own on the same file.
-    const int descriptor = dup(file.handle());
-    FILE *stream = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (!stream) {
+    const int descriptor = dup(files.file.handle());
+    files.stream = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (!files.stream) {
+        const QString why = systemError();
         if (descriptor >= 0)
             close(descriptor);
-        return cannotWrite(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(why);
     }
-    bool written = false;
-    {
-        OutputPtr sink(gsf_output_stdio_new_FILE(path.toUtf8().constData(), stream, TRUE));
-        OutfilePtr outfile(sink ? gsf_outfile_msole_new(sink.get()) : nullptr);
-        OutputPtr child(outfile ? gsf_outfile_new_child(outfile.get(), streamName.toUtf8().constData(), FALSE) : nullptr);
-        written = child != nullptr;
-        for (const QByteArray &piece : pieces)
-            written = written
-                && (piece.isEmpty()
-                    || gsf_output_write(child.get(), gsize(piece.size()), reinterpret_cast<const guint8 *>(piece.constData())));
-        if (child)
-            written = gsf_output_close(child.get()) && written;
-        if (outfile)
-            written = gsf_output_close(GSF_OUTPUT(outfile.get())) && written;
-        if (!written) {
-            const QString why = child ? gsfError(child.get()) : outfile ? gsfError(GSF_OUTPUT(outfile.get())) : QString();
-            fclose(stream);
-            return cannotWrite(why.isEmpty() ? strings::text(QStringLiteral("xlsCompoundFileNotWritten")) : why);
-        }
-    }
-    if (fflush(stream) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        fclose(stream);
-        return cannotWrite(why);
-    }
-    fclose(stream);
-    if (!file.commit())
-        return cannotWrite(file.errorString());
+    // The sink does not own the stream: Files closes it, and checks the flush first on commit.
+    files.sink.reset(gsf_output_stdio_new_FILE(m_path.toUtf8().constData(), files.stream, TRUE));
+    files.outfile.reset(files.sink ? gsf_outfile_msole_new(files.sink.get()) : nullptr);
+    files.child.reset(files.outfile ? gsf_outfile_new_child(files.outfile.get(), streamName.toUtf8().constData(), FALSE)
+                                    : nullptr);
+    if (!files.child)
+        return fail(gsfError(files.outfile ? GSF_OUTPUT(files.outfile.get()) : files.sink.get()));
+    return true;
+}
+
+bool CompoundFileWriter::write(QByteArrayView piece)
+{
+    if (!m_files)
+        return false;
+    if (piece.isEmpty())
+        return true;
+    if (!gsf_output_write(m_files->child.get(), gsize(piece.size()), reinterpret_cast<const guint8 *>(piece.data())))
+        return fail(gsfError(m_files->child.get()));
+    return true;
+}
+
+bool CompoundFileWriter::commit()
+{
+    if (!m_files)
+        return false;
+    Files &files = *m_files;
+    if (!gsf_output_close(files.child.get()))
+        return fail(gsfError(files.child.get()));
+    if (!gsf_output_close(GSF_OUTPUT(files.outfile.get())))
+        return fail(gsfError(GSF_OUTPUT(files.outfile.get())));
+    files.child.reset();
+    files.outfile.reset();
+    files.sink.reset();
+    if (fflush(files.stream) != 0)
+        return fail(systemError());
+    fclose(files.stream);
+    files.stream = nullptr;
+    if (!files.file.commit())
+        return fail(files.file.errorString());
+    m_files.reset();
     return true;
 }
 

@@ -3,29 +3,76 @@
 #include "biffrecords.h"
 #include "biffstream.h"
 
-#include <QList>
+#include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorv::xls {
 
-quint32 SharedStrings::add(const QString &text)
+namespace {
+
+constexpr qsizetype blockSize = 1 << 20;
+
+} // namespace
+
+SharedStrings::SharedStrings() = default;
+SharedStrings::~SharedStrings() = default;
+
+quint32 SharedStrings::add(QStringView text)
+{
+    return addUtf8(text.toUtf8());
+}
+
+quint32 SharedStrings::addUtf8(QByteArrayView utf8)
 {
     ++m_references;
-    const size_t hash = qHash(text);
+    const auto hash = quint32(qHash(utf8));
     const size_t mask = size_t(m_slots.size()) - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         Slot &slot = m_slots[qsizetype(at)];
         if (slot.index == 0) {
-            m_strings << text;
+            m_strings << keep(utf8);
             slot = {hash, quint32(m_strings.size())};
             if (2 * m_strings.size() > m_slots.size())
                 grow();
             return quint32(m_strings.size() - 1);
         }
-        if (slot.hash == hash && m_strings.at(slot.index - 1) == text)
+        if (slot.hash == hash && m_strings.at(slot.index - 1) == utf8)
             return slot.index - 1;
     }
+}
+
+qsizetype SharedStrings::writtenSizeEstimate() const
+{
+    // A character takes as many bytes in the sheet as in UTF-8 for Latin and Cyrillic letters, and
+    // never more than twice; each string has a 3-byte header, each 8,224 bytes a CONTINUE record.
+    const qsizetype bytes = m_bytes + 3 * m_strings.size();
+    return bytes + bytes / 1000 + 64 + 8 * (m_strings.size() / 8 + 8);
+}
+
+QByteArrayView SharedStrings::keep(QByteArrayView utf8)
+{
+    m_bytes += utf8.size();
+    if (utf8.isEmpty())
+        return QByteArrayView("", 0);
+    if (utf8.size() > blockSize / 4) {
+        // A long text gets a block of its own; the open block stays open for the others.
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(std::size_t(utf8.size())));
+        std::memcpy(m_blocks.back().get(), utf8.data(), std::size_t(utf8.size()));
+        return QByteArrayView(m_blocks.back().get(), utf8.size());
+    }
+    if (utf8.size() > m_blockFree) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(std::size_t(blockSize)));
+        m_blockEnd = m_blocks.back().get();
+        m_blockFree = blockSize;
+    }
+    std::memcpy(m_blockEnd, utf8.data(), std::size_t(utf8.size()));
+    const QByteArrayView kept(m_blockEnd, utf8.size());
+    m_blockEnd += utf8.size();
+    m_blockFree -= utf8.size();
+    return kept;
 }
 
 void SharedStrings::grow()
@@ -54,6 +101,7 @@ void SharedStrings::write(BiffStream &out) const
     const auto unique = quint32(m_strings.size());
     const quint32 stringsPerBucket = std::max<quint32>(8, unique / 128 + 1);
     QList<Bucket> buckets;
+    out.reserve(out.size() + writtenSizeEstimate());
 
     out.beginRecord(record::Sst);
     out.u32(m_references);
@@ -64,8 +112,13 @@ void SharedStrings::write(BiffStream &out) const
         out.beginRecord(record::Continue);
     };
 
+    // Each string decoded into one buffer, kept from string to string.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QList<QChar> scratch;
     for (quint32 i = 0; i < unique; ++i) {
-        const QString &text = m_strings.at(i);
+        const QByteArrayView utf8 = m_strings.at(i);
+        scratch.resize(utf8.size() + 1);
+        const QStringView text(scratch.constData(), decoder.appendToBuffer(scratch.data(), utf8) - scratch.constData());
         const bool compressed = fitsCompressed(text);
         const int charSize = compressed ? 1 : 2;
         // A string's header (length and flags) never splits, and comes with at least one character.

@@ -105,13 +105,19 @@ void Worksheet::endRow()
         flushBlock();
 }
 
-void Worksheet::flushBlock()
+bool Worksheet::flushBlock()
 {
-    m_body.append(m_blockRows);
-    m_body.append(m_blockCells);
+    const bool written = m_bodies.append(m_blockRows.view()) && m_bodies.append(m_blockCells.view());
+    m_bodySize += m_blockRows.size() + m_blockCells.size();
     m_blockRows.clear();
     m_blockCells.clear();
     m_blockRowCount = 0;
+    return written;
+}
+
+bool Worksheet::finish()
+{
+    return m_blockRowCount == 0 || flushBlock();
 }
 
 QByteArray Worksheet::head() const
@@ -143,13 +149,6 @@ QByteArray Worksheet::head() const
     out.u16(0);
     out.endRecord();
     return out.take();
-}
-
-QByteArray Worksheet::body()
-{
-    if (m_blockRowCount > 0)
-        flushBlock();
-    return m_body.view();
 }
 
 QByteArray Worksheet::tail(bool selected) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "biffstream.h"
+#include "sheetbodies.h"
 
 #include <QMap>
 #include <QString>
@@ -15,7 +16,8 @@ public:
     static constexpr int maxRows = 65536;
     static constexpr int maxColumns = 256;
 
-    explicit Worksheet(const QString &name) : m_name(name) {}
+    // The sheet's rows and cells go to bodies, after what is there now.
+    Worksheet(const QString &name, SheetBodies &bodies) : m_name(name), m_bodies(bodies), m_bodyStart(bodies.size()) {}
 
     QString name() const { return m_name; }
     void setColumnWidth(int column, double characters) { m_widths.insert(column, characters); }
@@ -27,22 +29,28 @@ public:
     void boolean(int column, bool value, quint16 xf);
     void endRow();
 
-    // The sheet's records in three pieces, so that the large middle one is never copied:
-    // BOF to DIMENSIONS, the rows and cells, WINDOW2 and EOF.
+    // Hands the last rows to the bodies; the sheet takes no more rows.
+    bool finish();
+
+    // The sheet's records in three pieces: BOF to DIMENSIONS, the rows and cells (in the bodies,
+    // once the sheet is finished), WINDOW2 and EOF.
     QByteArray head() const;
-    QByteArray body(); // valid while the sheet is unchanged
+    qsizetype bodyStart() const { return m_bodyStart; }
+    qsizetype bodySize() const { return m_bodySize; }
     QByteArray tail(bool selected) const;
 
 private:
     char *cell(quint16 id, quint16 length, int column, quint16 xf);
-    void flushBlock();
+    bool flushBlock();
 
     QString m_name;
     QMap<int, double> m_widths;
     int m_rows = 0;
     int m_columnEnd = 0; // one past the rightmost column with a cell
 
-    BiffStream m_body;
+    SheetBodies &m_bodies;
+    qsizetype m_bodyStart;
+    qsizetype m_bodySize = 0;
     BiffStream m_blockRows;
     BiffStream m_blockCells;
     int m_blockRowCount = 0;

@@ -145,6 +145,90 @@ private Q_SLOTS:
         QVERIFY(text.startsWith(cut));
     }
 
+    // Texts handed over as UTF-8, as a database stores them, read back as the same texts; a text
+    // given once as UTF-16 and once as UTF-8 is one shared string.
+    void utf8Texts_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("latin") << QByteArray("Prepare the budget") << u"Prepare the budget"_qs;
+        QTest::newRow("latin-1 accents") << u"Réunion à Zürich"_qs.toUtf8() << u"Réunion à Zürich"_qs;
+        QTest::newRow("cyrillic") << u"Планёрка отдела продаж"_qs.toUtf8() << u"Планёрка отдела продаж"_qs;
+        QTest::newRow("outside the basic plane") << u"Deadline 🚀"_qs.toUtf8() << u"Deadline 🚀"_qs;
+        // Bytes that are no UTF-8 (a shared database holds what any client wrote) read as U+FFFD.
+        QTest::newRow("not utf-8") << QByteArray("ab\xff\xfe") << u"ab\ufffd\ufffd"_qs;
+        QTest::newRow("cut sequence at the end") << QByteArray("Plan \xd0") << u"Plan \ufffd"_qs;
+    }
+
+    void utf8Texts()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(QString, read);
+        xls::WorkbookWriter book;
+        book.addSheet(QStringLiteral("Texts"));
+        for (int row = 0; row < 3; ++row) { // the same text in a column row after row
+            book.addUtf8Text(0, utf8);
+            book.addText(1, read);
+            book.addUtf8Text(2, QByteArrayView("next"));
+            book.endRow();
+        }
+        const QString file = path(QStringLiteral("utf8.xls"));
+        QString error;
+        QVERIFY2(book.save(file, &error), qPrintable(error));
+        test::XlsReadBack back;
+        QVERIFY2(back.open(file, &error), qPrintable(error));
+        QCOMPARE(back.rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(back.cell(row, 0).kind, Kind::Text);
+            QCOMPARE(back.cell(row, 0).value.toString(), read);
+            QCOMPARE(back.cell(row, 1).value.toString(), read);
+            QCOMPARE(back.cell(row, 2).value.toString(), u"next"_qs);
+        }
+    }
+
+    // Only a text of more characters than a cell holds is cut and counted: a Cyrillic text of
+    // 20,000 letters takes 40,000 bytes of UTF-8 and is kept whole.
+    void cutTextsCounted()
+    {
+        xls::WorkbookWriter book;
+        book.addSheet(QStringLiteral("Long"));
+        book.addUtf8Text(0, lettersOf(1, 20000, true).toUtf8());
+        book.addUtf8Text(1, QByteArray(40000, 'x'));
+        book.addText(2, QString(32768, u'y'));
+        book.addText(3, QString(32767, u'z'));
+        book.endRow();
+        QCOMPARE(book.cutTexts(), 2);
+        QString error;
+        QVERIFY2(book.save(path(QStringLiteral("long-texts.xls")), &error), qPrintable(error));
+    }
+
+    // Rows of several sheets written one sheet after the other, each longer than the blocks the
+    // rows are kept in, read back each on its own sheet.
+    void rowsOfSeveralSheets()
+    {
+        xls::WorkbookWriter book;
+        const QList<int> rowCounts = {45, 3, 70};
+        for (int sheet = 0; sheet < rowCounts.size(); ++sheet) {
+            book.addSheet(QStringLiteral("Sheet %1").arg(sheet + 1));
+            for (int row = 0; row < rowCounts.at(sheet); ++row)
+                book.appendRow({sheet, row, QStringLiteral("%1/%2").arg(sheet).arg(row)});
+        }
+        const QString file = path(QStringLiteral("sheets.xls"));
+        QString error;
+        QVERIFY2(book.save(file, &error), qPrintable(error));
+        test::XlsReadBack back;
+        QVERIFY2(back.open(file, &error), qPrintable(error));
+        QCOMPARE(back.sheetCount(), rowCounts.size());
+        for (int sheet = 0; sheet < rowCounts.size(); ++sheet) {
+            QVERIFY(back.selectSheet(sheet));
+            QCOMPARE(back.rowCount(), rowCounts.at(sheet));
+            for (int row = 0; row < rowCounts.at(sheet); ++row)
+                if (back.cell(row, 0).value.toInt() != sheet || back.cell(row, 1).value.toInt() != row
+                    || back.cell(row, 2).value.toString() != QStringLiteral("%1/%2").arg(sheet).arg(row))
+                    QFAIL(qPrintable(QStringLiteral("sheet %1 row %2 holds another row").arg(sheet).arg(row)));
+        }
+    }
+
     // A sheet holds 65,536 rows; the rest continue on a second sheet under the same header.
     void continuesPastSheetLimit()
     {
