@@ -57,7 +57,9 @@ std::optional<DraggedRows> DraggedRows::from(const QMimeData *data)
 
 namespace {
 
-// Sorting, and the rows the grid's filter lets through.
+// Sorting, and the rows the grid's filter lets through. A sort reads each row's value of the sorted
+// column once, rather than twice per comparison: a report of 100,000 rows sorts in a fraction of
+// the time, and the values compare as QSortFilterProxyModel compares them.
 class SortFilterProxy : public QSortFilterProxyModel
 {
 public:
@@ -65,11 +67,64 @@ public:
     SortFilterProxy(Acceptor acceptor, QObject *parent) : QSortFilterProxyModel(parent), m_accepts(std::move(acceptor)) {}
     void refilter() { invalidateFilter(); }
 
+    void setSourceModel(QAbstractItemModel *source) override
+    {
+        // Connected before the proxy's own handlers run: the keys are dropped before it sorts again.
+        if (sourceModel())
+            disconnect(sourceModel(), nullptr, this, nullptr);
+        if (source) {
+            const auto forget = [this] { m_keysColumn = -1; };
+            connect(source, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+            connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, forget);
+            connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+            connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, forget);
+            connect(source, &QAbstractItemModel::columnsAboutToBeInserted, this, forget);
+            connect(source, &QAbstractItemModel::columnsAboutToBeRemoved, this, forget);
+            connect(source, &QAbstractItemModel::columnsAboutToBeMoved, this, forget);
+            connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+            connect(source, &QAbstractItemModel::dataChanged, this, forget);
+        }
+        m_keysColumn = -1;
+        QSortFilterProxyModel::setSourceModel(source);
+    }
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return m_accepts(sourceRow); }
 
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        if (left.parent().isValid() || left.column() != right.column())
+            return QSortFilterProxyModel::lessThan(left, right);
+        if (m_keysColumn != left.column() || m_keysRole != sortRole()) {
+            const int rows = sourceModel()->rowCount();
+            m_keys.resize(rows);
+            for (int row = 0; row < rows; ++row)
+                m_keys[row] = sourceModel()->index(row, left.column()).data(sortRole());
+            m_keysColumn = left.column();
+            m_keysRole = sortRole();
+        }
+        if (left.row() >= m_keys.size() || right.row() >= m_keys.size())
+            return QSortFilterProxyModel::lessThan(left, right);
+        const QVariant &a = m_keys.at(left.row());
+        const QVariant &b = m_keys.at(right.row());
+        // The comparison QSortFilterProxyModel makes of two values.
+        if (a.metaType().id() == QMetaType::UnknownType)
+            return false;
+        if (b.metaType().id() == QMetaType::UnknownType)
+            return true;
+        if (a.metaType().id() == QMetaType::QString) {
+            const QString x = a.toString();
+            return isSortLocaleAware() ? x.localeAwareCompare(b.toString()) < 0
+                                       : x.compare(b.toString(), sortCaseSensitivity()) < 0;
+        }
+        return QVariant::compare(a, b) == QPartialOrdering::Less;
+    }
+
 private:
     Acceptor m_accepts;
+    mutable QList<QVariant> m_keys; // by source row, of m_keysColumn in m_keysRole
+    mutable int m_keysColumn = -1;
+    mutable int m_keysRole = -1;
 };
 
 } // namespace

@@ -152,6 +152,34 @@ private Q_SLOTS:
         QCOMPARE(m_grid->selectedDatasetRows(), QList<int>({1, 0}));
     }
 
+    // A sort reads the sorted column's values afresh after they changed, rows came or went, or
+    // the query was read again; empty values count as the largest, as in Qt's own sorting.
+    void sortingFollowsChangedValues()
+    {
+        auto amounts = [this] {
+            QStringList shown;
+            for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+                shown << cell(row, "vName").data().toString();
+            return shown;
+        };
+        const int amount = m_grid->columnOf(QStringLiteral("vAmount"));
+        m_grid->setSortable(true);
+        m_grid->sortByColumn(amount, Qt::AscendingOrder);
+        QCOMPARE(amounts(), QStringList({"cherry", "pear", "apple"}));
+
+        type(cell(2, "vAmount"), QStringLiteral("-5"), Qt::Key_Return); // apple
+        QTRY_COMPARE(stored(QStringLiteral("SELECT AMOUNT FROM ITEM WHERE NAME = 'apple'")), QStringLiteral("-5"));
+        m_grid->sortByColumn(amount, Qt::AscendingOrder);
+        QCOMPARE(amounts(), QStringList({"apple", "cherry", "pear"}));
+
+        QVERIFY(m_connection->exec(QStringLiteral("INSERT INTO ITEM (NAME, AMOUNT) VALUES ('fig', 0), ('kiwi', NULL)")));
+        QVERIFY(m_items->reopen());
+        m_grid->sortByColumn(amount, Qt::AscendingOrder);
+        QCOMPARE(amounts(), QStringList({"apple", "cherry", "fig", "pear", "kiwi"}));
+        m_grid->sortByColumn(amount, Qt::DescendingOrder);
+        QCOMPARE(amounts(), QStringList({"kiwi", "pear", "fig", "cherry", "apple"}));
+    }
+
     // The header's menu sorts down, up and back to the order the rows came in; a grid that does
     // not sort offers only the widths.
     void theHeaderMenuSortsAndUnsorts()
