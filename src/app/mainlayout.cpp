@@ -333,7 +333,15 @@ void buildReportPanel(QMainWindow *window, CommandTable &commands, db::MeetingQu
     e.gRep->setItemDelegateForColumn(e.gRep->columnOf(QStringLiteral("vRepTERM_DATE")), new grid::DateDelegate(e.gRep));
     e.gRep->columnsModel()->setCheckColumn(QStringLiteral("vRepDONE"), false);
     e.gRep->setItemDelegateForColumn(e.gRep->columnOf(QStringLiteral("vRepDONE")), new grid::CheckDelegate(e.gRep));
-    e.dpReportOnOrders->setWidget(e.gRep);
+    // The group-by box above the report: headers dragged onto it group the rows.
+    e.gRep->setGroupable(true);
+    auto *report = new QWidget(e.dpReportOnOrders);
+    auto *reportLayout = new QVBoxLayout(report);
+    reportLayout->setContentsMargins(0, 0, 0, 0);
+    reportLayout->setSpacing(0);
+    reportLayout->addWidget(e.gRep->createGroupByBox(report));
+    reportLayout->addWidget(e.gRep, 1);
+    e.dpReportOnOrders->setWidget(report);
     e.dpReportOnOrders->resize(869, 317);
     // The report shows when asked for; its panel starts hidden.
     e.dpReportOnOrders->hide();

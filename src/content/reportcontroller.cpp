@@ -102,7 +102,9 @@ namespace {
 
 // A stored layout names itself and its columns, so that a layout of another version or of other
 // columns is refused rather than applied wrongly.
-const QByteArray layoutMagic = QByteArrayLiteral("QuorvReportLayout 1\n");
+// Version 2 adds the grouping; a layout of version 1 is read as one without groups.
+const QByteArray layoutMagic = QByteArrayLiteral("QuorvReportLayout 2\n");
+const QByteArray layoutMagicUngrouped = QByteArrayLiteral("QuorvReportLayout 1\n");
 
 QByteArray columnNames(const grid::DataGrid &grid)
 {
@@ -116,20 +118,43 @@ QByteArray columnNames(const grid::DataGrid &grid)
 
 QByteArray ReportController::layout() const
 {
-    return layoutMagic + columnNames(*m_context.gRep) + m_context.gRep->horizontalHeader()->saveState();
+    const grid::DataGrid &grid = *m_context.gRep;
+    return layoutMagic + columnNames(grid) + grid.groupColumns().join(QLatin1Char(' ')).toUtf8() + '\n'
+        + grid.horizontalHeader()->saveState();
 }
 
 bool ReportController::applyLayout(const QByteArray &layout)
 {
-    const QByteArray head = layoutMagic + columnNames(*m_context.gRep);
-    if (!layout.startsWith(head))
+    grid::DataGrid &grid = *m_context.gRep;
+    const QByteArray names = columnNames(grid);
+    QByteArray state;
+    QStringList groups;
+    if (layout.startsWith(QByteArray(layoutMagic + names))) {
+        const qsizetype start = layoutMagic.size() + names.size();
+        const qsizetype end = layout.indexOf('\n', start);
+        if (end < 0)
+            return false;
+        for (const QByteArray &name : layout.mid(start, end - start).split(' '))
+            if (!name.isEmpty())
+                groups << QString::fromUtf8(name);
+        // Only the grid's own columns group it: a damaged list is no layout.
+        for (const QString &name : std::as_const(groups))
+            if (grid.columnOf(name) < 0)
+                return false;
+        state = layout.mid(end + 1);
+    } else if (layout.startsWith(QByteArray(layoutMagicUngrouped + names))) {
+        state = layout.mid(layoutMagicUngrouped.size() + names.size());
+    } else {
         return false;
-    QHeaderView *header = m_context.gRep->horizontalHeader();
+    }
+    QHeaderView *header = grid.horizontalHeader();
     const QByteArray before = header->saveState();
-    if (header->restoreState(layout.mid(head.size())) && header->count() == int(m_context.gRep->columnsModel()->columns().size()))
-        return true;
-    header->restoreState(before);
-    return false;
+    if (!header->restoreState(state) || header->count() != int(grid.columnsModel()->columns().size())) {
+        header->restoreState(before);
+        return false;
+    }
+    grid.setGroupColumns(groups);
+    return true;
 }
 
 void ReportController::acAssignmentsSaveSetExecute()
@@ -216,12 +241,7 @@ QList<ReportColumn> ReportController::shownColumns() const
 
 QList<int> ReportController::shownRows() const
 {
-    QList<int> rows;
-    const int count = m_context.gRep->model()->rowCount();
-    rows.reserve(count);
-    for (int row = 0; row < count; ++row)
-        rows << m_context.gRep->datasetRow(row);
-    return rows;
+    return m_context.gRep->datasetRowsInOrder();
 }
 
 void ReportController::acExcelSaveRepExecute()

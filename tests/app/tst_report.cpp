@@ -228,6 +228,27 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
     }
 
+    // Grouped by executor, with a group closed, the report exports every row, group by group.
+    void groupedRowsAreExportedGroupByGroup()
+    {
+        ReportData data;
+        QVERIFY2(data.fill(), qPrintable(data.error));
+        auto window = data.show();
+        QVERIFY(window);
+        grid::DataGrid *grid = window->elements().gRep;
+        grid->setGroupColumns({QStringLiteral("vRepNAME")});
+        QCOMPARE(grid->model()->rowCount(), 6);
+        QCOMPARE(grid->groupRowText(2), QStringLiteral("Executor's name: Boris (1)"));
+        grid->setCurrentIndex(grid->model()->index(2, 0));
+        QTest::keyClick(grid, Qt::Key_Left);
+        QCOMPARE(grid->model()->rowCount(), 5);
+        const data::Dataset *report = window->queries()->dsetRepAssignments;
+        QStringList exported;
+        for (int row : window->reportController()->shownRows())
+            exported << report->value(row, report->fieldIndex(QStringLiteral("p.FIO"))).toString();
+        QCOMPARE(exported, QStringList({"Anna", "Boris", "Clara"}));
+    }
+
     // The saved layout comes back after a restart; resetting brings the designed one back for this
     // run and the next; a damaged stored layout leaves the designed one.
     void layoutsOutliveTheWindow()
@@ -243,6 +264,7 @@ private Q_SLOTS:
             header->moveSection(header->visualIndex(subject), 0);
             window->elements().gRep->setColumnHidden(note, false);
             window->elements().gRep->sortByColumn(subject, Qt::AscendingOrder);
+            window->elements().gRep->setGroupColumns({QStringLiteral("vRepNAME")});
             window->commands().action(QStringLiteral("acAssignmentsSaveSet"))->trigger();
         }
         {
@@ -252,9 +274,11 @@ private Q_SLOTS:
             QCOMPARE(header->visualIndex(subject), 0);
             QVERIFY(!header->isSectionHidden(note));
             QCOMPARE(header->sortIndicatorSection(), subject);
+            QCOMPARE(window->elements().gRep->groupColumns(), QStringList{QStringLiteral("vRepNAME")});
             window->commands().action(QStringLiteral("acAssignmentsResetSets"))->trigger();
             QCOMPARE(header->visualIndex(subject), subject);
             QVERIFY(header->isSectionHidden(note));
+            QVERIFY(window->elements().gRep->groupColumns().isEmpty());
         }
         {
             auto window = data.show();

@@ -1,12 +1,15 @@
 #include "datagrid.h"
 
 #include "griddelegates.h"
+#include "groupbybox.h"
+#include "grouprowsproxy.h"
 #include "rownumberproxy.h"
 #include "platform/data/dataset.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/strings/boundtext.h"
 #include "platform/strings/stringsstore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDrag>
@@ -16,10 +19,12 @@
 #include <QMap>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QStyleOption>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -141,7 +146,7 @@ DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWi
               return true;
           },
           this)),
-      m_numbered(new RowNumberProxy(this))
+      m_grouped(new GroupRowsProxy(this)), m_numbered(new RowNumberProxy(this))
 {
     qRegisterMetaType<DraggedRows>();
     m_sorted->setSourceModel(m_columns);
@@ -153,7 +158,14 @@ DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWi
         if (m_columns->isRowNumber(i))
             numbers << i;
     m_numbered->setNumberColumns(numbers);
-    m_numbered->setSourceModel(m_sorted);
+    // Rows fall into one group when the grid shows their values alike.
+    m_grouped->setDisplayText([this](int column, const QVariant &value) {
+        QAbstractItemDelegate *delegate = itemDelegateForColumn(column);
+        auto *styled = qobject_cast<QStyledItemDelegate *>(delegate ? delegate : itemDelegate());
+        return styled ? styled->displayText(value, locale()) : value.toString();
+    });
+    m_grouped->setSourceModel(m_sorted);
+    m_numbered->setSourceModel(m_grouped);
     setModel(m_numbered);
 
     setShowGrid(false);
@@ -165,6 +177,9 @@ DataGrid::DataGrid(data::Dataset *dataset, const QList<GridColumn> &columns, QWi
     QHeaderView *header = horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Groups follow the order of a sorted column they group by.
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { applyGrouping(m_groupNames); });
+    header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &at) {
         QMenu *menu = createHeaderMenu(header->logicalIndexAt(at));
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -243,6 +258,22 @@ QMenu *DataGrid::createHeaderMenu(int column)
             if (!isColumnHidden(section) && !m_columns->isRowNumber(section))
                 fit(section);
     });
+    if (m_groupable && column >= 0 && !m_columns->isRowNumber(column)) {
+        menu->addSeparator();
+        const QString name = m_columns->columns().at(column).name;
+        if (m_groupNames.contains(name))
+            connect(action("cxSGridRemoveThisGroupItem"), &QAction::triggered, this, [this, name] {
+                QStringList names = m_groupNames;
+                names.removeAll(name);
+                setGroupColumns(names);
+            });
+        else
+            connect(action("cxSGridGroupByThisField"), &QAction::triggered, this,
+                    [this, name] { setGroupColumns(m_groupNames + QStringList{name}); });
+        QAction *clear = action("cxSGridClearGrouping");
+        clear->setEnabled(!m_groupNames.isEmpty());
+        connect(clear, &QAction::triggered, this, [this] { setGroupColumns({}); });
+    }
     if (m_filterable && column >= 0 && !m_columns->isRowNumber(column)) {
         menu->addSeparator();
         addFilterEntries(menu, column);
@@ -315,6 +346,10 @@ void DataGrid::addFilterEntries(QMenu *menu, int column)
 void DataGrid::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    if (m_grouped->isGrouped() && model()->rowCount() > 0) {
+        QPainter painter(viewport());
+        paintGroupRows(painter, event->rect());
+    }
     if (model()->rowCount() > 0)
         return;
     QPainter painter(viewport());
@@ -388,8 +423,170 @@ void DataGrid::resizeEvent(QResizeEvent *event)
 
 int DataGrid::datasetRow(int viewRow) const
 {
-    const QModelIndex sorted = m_numbered->mapToSource(m_numbered->index(viewRow, 0));
+    const QModelIndex sorted = m_grouped->mapToSource(m_numbered->mapToSource(m_numbered->index(viewRow, 0)));
     return sorted.isValid() ? m_sorted->mapToSource(sorted).row() : -1;
+}
+
+QList<int> DataGrid::datasetRowsInOrder() const
+{
+    QList<int> rows;
+    for (int sortedRow : m_grouped->sourceRowsInOrder())
+        rows << m_sorted->mapToSource(m_sorted->index(sortedRow, 0)).row();
+    return rows;
+}
+
+QStringList DataGrid::groupColumns() const
+{
+    return m_groupNames;
+}
+
+void DataGrid::setGroupColumns(const QStringList &names)
+{
+    applyGrouping(names);
+}
+
+void DataGrid::applyGrouping(const QStringList &names)
+{
+    QStringList kept;
+    QList<GroupRowsProxy::GroupColumn> columns;
+    const QHeaderView *header = horizontalHeader();
+    for (const QString &name : names) {
+        const int column = columnOf(name);
+        if (column < 0 || m_columns->isRowNumber(column) || kept.contains(name))
+            continue;
+        kept << name;
+        const bool sorted = header->sortIndicatorSection() == column;
+        columns << GroupRowsProxy::GroupColumn{column, sorted ? header->sortIndicatorOrder() : Qt::AscendingOrder};
+    }
+    const bool changed = kept != m_groupNames;
+    m_groupNames = kept;
+    m_grouped->setGroupColumns(columns);
+    if (changed)
+        Q_EMIT groupingChanged();
+}
+
+bool DataGrid::isGroupRow(int viewRow) const
+{
+    return m_grouped->isGroupRow(viewRow);
+}
+
+QString DataGrid::groupRowText(int viewRow) const
+{
+    if (!m_grouped->isGroupRow(viewRow))
+        return {};
+    const int column = m_grouped->groupColumn(viewRow);
+    const QVariant value = m_grouped->groupValue(viewRow);
+    QAbstractItemDelegate *delegate = itemDelegateForColumn(column);
+    auto *styled = qobject_cast<QStyledItemDelegate *>(delegate ? delegate : itemDelegate());
+    QString shown = styled ? styled->displayText(value, locale()) : value.toString();
+    if (shown.isEmpty())
+        shown = strings::text(QStringLiteral("cxSFilterBoxBlanksCaption"));
+    return QStringLiteral("%1: %2 (%3)")
+        .arg(m_columns->headerData(column, Qt::Horizontal).toString(), shown)
+        .arg(m_grouped->groupRowCount(viewRow));
+}
+
+void DataGrid::paintGroupRows(QPainter &painter, const QRect &area)
+{
+    const int rows = model()->rowCount();
+    const int first = std::max(0, rowAt(area.top()));
+    int last = rowAt(area.bottom());
+    if (last < 0)
+        last = rows - 1;
+    const int indent = fontMetrics().height();
+    for (int row = first; row <= last && row < rows; ++row) {
+        if (!m_grouped->isGroupRow(row))
+            continue;
+        const QRect band(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+        const bool selected = selectionModel()->isRowSelected(row, {});
+        painter.fillRect(band, selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::AlternateBase).darker(104));
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(band.bottomLeft(), band.bottomRight());
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(band.left() + 4 + m_grouped->groupLevel(row) * indent, band.top(), indent, band.height());
+        arrow.palette.setColor(QPalette::ButtonText, palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        style()->drawPrimitive(m_grouped->isExpanded(row) ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight,
+                               &arrow, &painter, this);
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect text = band.adjusted(arrow.rect.right() + 6, 0, -4, 0);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetrics(bold).elidedText(groupRowText(row), Qt::ElideRight, text.width()));
+    }
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && m_grouped->isGroupRow(index.row())) {
+        setCurrentIndex(index);
+        m_grouped->setExpanded(index.row(), !m_grouped->isExpanded(index.row()));
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The press before it opened or closed the group; a group row has nothing to edit.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && m_grouped->isGroupRow(index.row())) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    QHeaderView *header = horizontalHeader();
+    if (watched != header->viewport() || !m_groupable)
+        return QTableView::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_headerPress = mouse->button() == Qt::LeftButton ? mouse->position().toPoint() : QPoint(-1, -1);
+        break;
+    case QEvent::MouseButtonRelease:
+        m_headerPress = QPoint(-1, -1);
+        break;
+    case QEvent::MouseMove: {
+        const int away = 2 * QApplication::startDragDistance();
+        const QPoint at = mouse->position().toPoint();
+        if (m_headerPress.x() < 0 || !(mouse->buttons() & Qt::LeftButton) || (at.y() > -away && at.y() < header->height() + away))
+            break;
+        // A header dragged up or down out of the header row goes to the group-by box. The header
+        // first ends its own move where it began, without taking it for a click that sorts.
+        const QPoint press = std::exchange(m_headerPress, QPoint(-1, -1));
+        const int column = header->logicalIndexAt(press);
+        const QPointF global = header->viewport()->mapToGlobal(QPointF(press));
+        QMouseEvent back(QEvent::MouseMove, QPointF(press), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &back);
+        const bool clickable = header->sectionsClickable();
+        header->setSectionsClickable(false);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(press), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &release);
+        header->setSectionsClickable(clickable);
+        if (column < 0 || m_columns->isRowNumber(column))
+            return true;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(GroupByBox::columnData(this, m_columns->columns().at(column).name));
+        drag->exec(Qt::MoveAction);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+QWidget *DataGrid::createGroupByBox(QWidget *parent)
+{
+    return new GroupByBox(this, parent);
 }
 
 int DataGrid::viewRow(int datasetRow) const
@@ -401,7 +598,7 @@ QModelIndex DataGrid::viewIndex(int datasetRow, int column) const
 {
     if (datasetRow < 0 || datasetRow >= m_columns->rowCount() || column < 0)
         return {};
-    return m_numbered->mapFromSource(m_sorted->mapFromSource(m_columns->index(datasetRow, column)));
+    return m_numbered->mapFromSource(m_grouped->mapFromSource(m_sorted->mapFromSource(m_columns->index(datasetRow, column))));
 }
 
 QList<int> DataGrid::selectedDatasetRows() const
@@ -466,6 +663,22 @@ void DataGrid::followDatasetRow(int row)
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    // On a group row Left closes it, Right opens it, Space and Enter do either.
+    if (const int row = currentIndex().row(); m_grouped->isGroupRow(row) && event->modifiers() == Qt::NoModifier) {
+        const bool expanded = m_grouped->isExpanded(row);
+        std::optional<bool> wanted;
+        if (event->key() == Qt::Key_Left)
+            wanted = false;
+        else if (event->key() == Qt::Key_Right)
+            wanted = true;
+        else if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            wanted = !expanded;
+        if (wanted) {
+            m_grouped->setExpanded(row, *wanted);
+            event->accept();
+            return;
+        }
+    }
     const bool pending = m_dataset && m_dataset->hasPendingRow();
     if (event->key() == Qt::Key_Escape && pending && state() != EditingState) {
         m_dataset->cancel();

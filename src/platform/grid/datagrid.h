@@ -21,6 +21,7 @@ class DatasetModel;
 
 namespace quorv::grid {
 
+class GroupRowsProxy;
 class RowNumberProxy;
 
 // Rows dragged out of a grid: which grid of which process, and the (whole-number) keys of its rows.
@@ -70,6 +71,23 @@ public:
     void setRowsFitText(bool fit);
     void setAcceptsRowDrops(bool accepts) { setAcceptDrops(accepts); }
 
+    // Grouping by columns' values, offered in the header's menu and by dragging a header onto the
+    // grid's group-by box (createGroupByBox). Group rows are drawn across the grid, with the
+    // column's caption, the value and the number of rows; a click or Left/Right opens and closes them.
+    void setGroupable(bool groupable) { m_groupable = groupable; }
+    bool isGroupable() const { return m_groupable; }
+    // The grid columns grouped by, outermost first, by name; unknown names are left out.
+    QStringList groupColumns() const;
+    void setGroupColumns(const QStringList &names);
+    bool isGroupRow(int viewRow) const;
+    // The text a group row shows: "Subject: Budget (3)".
+    QString groupRowText(int viewRow) const;
+    // Every dataset row that passes the filter, in the order shown, those of closed groups included.
+    QList<int> datasetRowsInOrder() const;
+    // A bar for above the grid that shows the grouping and takes dragged headers; the caller
+    // places it.
+    QWidget *createGroupByBox(QWidget *parent);
+
     int datasetRow(int viewRow) const;
     int viewRow(int datasetRow) const;
     // The dataset rows of the selected rows, in the order shown.
@@ -90,9 +108,13 @@ Q_SIGNALS:
     // Insert pressed in the grid: the window starts a new row through its command.
     void insertRequested();
     void filterChanged();
+    void groupingChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -105,6 +127,8 @@ protected:
 
 private:
     void fitVisibleRows();
+    void applyGrouping(const QStringList &names);
+    void paintGroupRows(QPainter &painter, const QRect &area);
     void addFilterEntries(QMenu *menu, int column);
     void followViewRow(const QModelIndex &current);
     void followDatasetRow(int row);
@@ -115,7 +139,11 @@ private:
     data::DatasetModel *m_datasetModel;
     GridColumnsModel *m_columns;
     QSortFilterProxyModel *m_sorted;
+    GroupRowsProxy *m_grouped;
     RowNumberProxy *m_numbered;
+    bool m_groupable = false;
+    QStringList m_groupNames;
+    QPoint m_headerPress{-1, -1}; // where a header drag may begin
     GridFilter m_filter;
     bool m_filterable = false;
     bool m_following = false;

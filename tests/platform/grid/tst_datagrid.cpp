@@ -5,15 +5,19 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/griddelegates.h"
+#include "platform/grid/groupbybox.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QDataStream>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace quorv;
 using data::Dataset;
@@ -178,6 +182,108 @@ private Q_SLOTS:
         QCOMPARE(amounts(), QStringList({"apple", "cherry", "fig", "pear", "kiwi"}));
         m_grid->sortByColumn(amount, Qt::DescendingOrder);
         QCOMPARE(amounts(), QStringList({"kiwi", "pear", "fig", "cherry", "apple"}));
+    }
+
+    // Rows grouped by a column's values: a group row before each run, in the order of the column's
+    // sorting, closed and opened from the keyboard and by a click; the rows of a closed group stay
+    // in the order given to an export; the rows still store what is typed into them.
+    void groupingByAColumn()
+    {
+        QVERIFY(m_connection->exec(QStringLiteral("INSERT INTO ITEM (NAME, AMOUNT) VALUES ('plum', 1), ('fig', 2), ('kiwi', NULL)")));
+        QVERIFY(m_items->reopen());
+        m_grid->setSortable(true);
+        m_grid->setGroupable(true);
+        const int amount = m_grid->columnOf(QStringLiteral("vAmount"));
+        m_grid->sortByColumn(m_grid->columnOf(QStringLiteral("vName")), Qt::AscendingOrder);
+        QSignalSpy changed(m_grid.get(), &DataGrid::groupingChanged);
+        m_grid->setGroupColumns({QStringLiteral("vAmount"), QStringLiteral("vNoSuchColumn")});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_grid->groupColumns(), QStringList{QStringLiteral("vAmount")});
+
+        auto shown = [this] {
+            QStringList rows;
+            for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+                rows << (m_grid->isGroupRow(row) ? m_grid->groupRowText(row) : cell(row, "vName").data().toString());
+            return rows;
+        };
+        const QStringList grouped = {"Amount: -1 (1)", "cherry", "Amount: 1 (2)", "pear", "plum",
+                                     "Amount: 2 (2)", "apple", "fig", "Amount: (Blanks) (1)", "kiwi"};
+        QCOMPARE(shown(), grouped);
+        QCOMPARE(m_grid->datasetRow(0), -1);
+        QCOMPARE(m_grid->viewRow(m_grid->datasetRow(4)), 4);
+
+        // The groups follow the column's own sorting.
+        m_grid->sortByColumn(amount, Qt::DescendingOrder);
+        QCOMPARE(shown().first(), QStringLiteral("Amount: (Blanks) (1)"));
+        QCOMPARE(shown().at(2), QStringLiteral("Amount: 2 (2)"));
+        m_grid->sortByColumn(m_grid->columnOf(QStringLiteral("vName")), Qt::AscendingOrder);
+        QCOMPARE(shown(), grouped);
+
+        // Closed with Left, opened with a click; closed rows still go to an export.
+        m_grid->setCurrentIndex(m_grid->model()->index(2, 1));
+        QTest::keyClick(m_grid.get(), Qt::Key_Left);
+        QCOMPARE(shown(), (QStringList{"Amount: -1 (1)", "cherry", "Amount: 1 (2)", "Amount: 2 (2)", "apple", "fig",
+                                        "Amount: (Blanks) (1)", "kiwi"}));
+        QList<int> exported;
+        for (int row : m_grid->datasetRowsInOrder())
+            exported << m_items->value(row, m_items->fieldIndex(QStringLiteral("ID"))).toInt();
+        QCOMPARE(exported.size(), 6);
+        QCOMPARE(m_items->value(m_grid->datasetRowsInOrder().at(1), m_items->fieldIndex(QStringLiteral("NAME"))).toString(),
+                 QStringLiteral("pear"));
+        const QRect closed = m_grid->visualRect(m_grid->model()->index(2, 1));
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, closed.center());
+        QCOMPARE(shown(), grouped);
+
+        // A changed value moves its row to its new group.
+        type(cell(1, "vAmount"), QStringLiteral("2"), Qt::Key_Return); // cherry
+        QTRY_COMPARE(stored(QStringLiteral("SELECT AMOUNT FROM ITEM WHERE NAME = 'cherry'")), QStringLiteral("2"));
+        QCOMPARE(shown().mid(0, 4), (QStringList{"Amount: 1 (2)", "pear", "plum", "Amount: 2 (3)"}));
+
+        // Two levels, then none: the rows as they were.
+        m_grid->setGroupColumns({QStringLiteral("vAmount"), QStringLiteral("vName")});
+        QCOMPARE(shown().mid(0, 5), (QStringList{"Amount: 1 (2)", "Name: pear (1)", "pear", "Name: plum (1)", "plum"}));
+        m_grid->setGroupColumns({});
+        QCOMPARE(m_grid->model()->rowCount(), 6);
+        QVERIFY(!m_grid->isGroupRow(0));
+        QCOMPARE(changed.count(), 3);
+    }
+
+    // The header's menu and the group-by box: grouping by a column, taking it out, and a header
+    // dropped onto the box; a drop of another grid's column is refused.
+    void groupingFromTheMenuAndTheBox()
+    {
+        m_grid->setGroupable(true);
+        const int name = m_grid->columnOf(QStringLiteral("vName"));
+        std::unique_ptr<QMenu> menu(m_grid->createHeaderMenu(name));
+        QAction *group = menu->findChild<QAction *>(QStringLiteral("cxSGridGroupByThisField"));
+        QVERIFY(group);
+        QVERIFY(!menu->findChild<QAction *>(QStringLiteral("cxSGridClearGrouping"))->isEnabled());
+        group->trigger();
+        QCOMPARE(m_grid->groupColumns(), QStringList{QStringLiteral("vName")});
+        menu.reset(m_grid->createHeaderMenu(name));
+        menu->findChild<QAction *>(QStringLiteral("cxSGridRemoveThisGroupItem"))->trigger();
+        QVERIFY(m_grid->groupColumns().isEmpty());
+
+        std::unique_ptr<QWidget> box(m_grid->createGroupByBox(nullptr));
+        box->show();
+        // As a drag ends over it: entered, then dropped.
+        auto drop = [&box](QMimeData *data) {
+            QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box.get(), &enter);
+            QDropEvent event(QPointF(10, 10), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box.get(), &event);
+            delete data;
+        };
+        DataGrid other(m_items.get(), columns());
+        drop(grid::GroupByBox::columnData(&other, QStringLiteral("vAmount")));
+        QVERIFY(m_grid->groupColumns().isEmpty());
+        drop(grid::GroupByBox::columnData(m_grid.get(), QStringLiteral("vAmount")));
+        QCOMPARE(m_grid->groupColumns(), QStringList{QStringLiteral("vAmount")});
+        auto *chip = box->findChild<QToolButton *>(QStringLiteral("vAmount"));
+        QVERIFY(chip);
+        QVERIFY(chip->text().startsWith(QStringLiteral("Amount")));
+        chip->click();
+        QVERIFY(m_grid->groupColumns().isEmpty());
     }
 
     // The header's menu sorts down, up and back to the order the rows came in; a grid that does
