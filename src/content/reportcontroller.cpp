@@ -66,11 +66,17 @@ void ReportController::acShowRepAssignmentsExecute()
     if (wasHidden && window && !panel->isFloating() && panel->height() < window->height() / 4)
         window->resizeDocks({panel}, {window->height() / 3}, Qt::Vertical);
     // Opened, it starts at its top row (the newest meeting), not where the query's first row sorts.
+    if (wasHidden)
+        showTopRow();
+}
+
+void ReportController::showTopRow()
+{
     grid::DataGrid *grid = m_context.gRep;
-    if (wasHidden && grid->model()->rowCount() > 0) {
-        grid->setCurrentIndex(grid->model()->index(0, grid->horizontalHeader()->logicalIndex(0)));
-        grid->scrollToTop();
-    }
+    if (grid->model()->rowCount() == 0)
+        return;
+    grid->setCurrentIndex(grid->model()->index(0, grid->horizontalHeader()->logicalIndex(0)));
+    grid->scrollToTop();
 }
 
 void ReportController::acRepAssignmentRefreshExecute()

@@ -84,6 +84,8 @@ public Q_SLOTS:
     void acLoadFilterSetExecute();
 
 public:
+    // The report's first row, the newest meeting's, made current and scrolled to.
+    void showTopRow();
     // The grid's column layout as stored, and applying one; a layout that is damaged or was made
     // for other columns is refused (false) and the grid keeps its own.
     QByteArray layout() const;

@@ -555,7 +555,7 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
         m_headerPress = QPoint(-1, -1);
         break;
     case QEvent::MouseMove: {
-        const int away = 2 * QApplication::startDragDistance();
+        const int away = QApplication::startDragDistance();
         const QPoint at = mouse->position().toPoint();
         if (m_headerPress.x() < 0 || !(mouse->buttons() & Qt::LeftButton) || (at.y() > -away && at.y() < header->height() + away))
             break;
