@@ -341,6 +341,7 @@ void buildReportPanel(QMainWindow *window, CommandTable &commands, db::MeetingQu
     reportLayout->setSpacing(0);
     reportLayout->addWidget(e.gRep->createGroupByBox(report));
     reportLayout->addWidget(e.gRep, 1);
+    reportLayout->addWidget(e.gRep->createFilterBar(report));
     e.dpReportOnOrders->setWidget(report);
     e.dpReportOnOrders->resize(869, 317);
     // The report shows when asked for; its panel starts hidden.

@@ -1,6 +1,7 @@
 #include "datagrid.h"
 
 #include "griddelegates.h"
+#include "filterbar.h"
 #include "groupbybox.h"
 #include "grouprowsproxy.h"
 #include "rownumberproxy.h"
@@ -14,6 +15,7 @@
 #include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMap>
@@ -294,6 +296,51 @@ void DataGrid::setFilter(const GridFilter &filter)
     m_filter = filter;
     static_cast<SortFilterProxy *>(m_sorted)->refilter();
     Q_EMIT filterChanged();
+}
+
+QString DataGrid::filterDescription() const
+{
+    QStringList parts;
+    for (const ColumnCondition &condition : m_filter.conditions()) {
+        const int column = columnOf(condition.column);
+        if (column < 0)
+            continue;
+        const QString caption = m_columns->headerData(column, Qt::Horizontal).toString();
+        switch (condition.kind) {
+        case ColumnCondition::Kind::Blanks:
+            parts << caption + u' ' + strings::text(QStringLiteral("cxSFilterOperatorIsNull"));
+            continue;
+        case ColumnCondition::Kind::NonBlanks:
+            parts << caption + u' ' + strings::text(QStringLiteral("cxSFilterOperatorIsNotNull"));
+            continue;
+        case ColumnCondition::Kind::Values:
+            break;
+        }
+        // The values as the column shows them: the first row holding each gives its value.
+        QAbstractItemDelegate *delegate = itemDelegateForColumn(column);
+        auto *styled = qobject_cast<QStyledItemDelegate *>(delegate ? delegate : itemDelegate());
+        QHash<QString, QString> shown;
+        for (int row = 0; row < m_columns->rowCount() && shown.size() < condition.values.size(); ++row) {
+            const QVariant value = m_columns->index(row, column).data(Qt::EditRole);
+            const QString text = value.toString();
+            if (condition.values.contains(text) && !shown.contains(text))
+                shown.insert(text, styled ? styled->displayText(value, locale()) : text);
+        }
+        QStringList values;
+        for (const QString &value : condition.values)
+            values << shown.value(value, value);
+        if (values.size() == 1)
+            parts << caption + u' ' + strings::text(QStringLiteral("cxSFilterOperatorEqual")) + u' ' + values.first();
+        else
+            parts << caption + u' ' + strings::text(QStringLiteral("cxSFilterOperatorInList")) + QStringLiteral(" (")
+                    + values.join(QStringLiteral(", ")) + u')';
+    }
+    return parts.join(u' ' + strings::text(QStringLiteral("cxSFilterAndCaption")) + u' ');
+}
+
+QWidget *DataGrid::createFilterBar(QWidget *parent)
+{
+    return new FilterBar(this, parent);
 }
 
 void DataGrid::addFilterEntries(QMenu *menu, int column)

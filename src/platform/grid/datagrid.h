@@ -63,6 +63,11 @@ public:
     const GridFilter &filter() const { return m_filter; }
     // Shows only the rows that pass; conditions on columns the grid lacks pass every row.
     void setFilter(const GridFilter &filter);
+    // The filter in words, as the grid shows its values: "Executor's name equals Boris and Note is blank".
+    QString filterDescription() const;
+    // A bar for below the grid that shows an active filter in words, with a button that clears
+    // it; hidden while nothing is filtered. The caller places it.
+    QWidget *createFilterBar(QWidget *parent);
     // The text a cell is filtered by (its stored value as text).
     QString filterText(int datasetRow, int column) const;
     // Rows grow to show the whole text of their cells. Only the rows in sight are measured (again

@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -284,6 +285,30 @@ private Q_SLOTS:
         QVERIFY(chip->text().startsWith(QStringLiteral("Amount")));
         chip->click();
         QVERIFY(m_grid->groupColumns().isEmpty());
+    }
+
+    // A filter shows below the grid in words, values as the grid shows them; its button shows all
+    // rows again and the bar goes.
+    void theFilterBarSaysWhatIsFiltered()
+    {
+        QWidget box;
+        QWidget *bar = m_grid->createFilterBar(&box);
+        box.show();
+        QVERIFY(bar->isHidden());
+        grid::GridFilter filter;
+        filter.setCondition({QStringLiteral("vName"), grid::ColumnCondition::Kind::Values, {QStringLiteral("pear")}});
+        m_grid->setFilter(filter);
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(m_grid->filterDescription(), QStringLiteral("Name equals pear"));
+        filter.setCondition({QStringLiteral("vAmount"), grid::ColumnCondition::Kind::Values, {QStringLiteral("1"), QStringLiteral("2")}});
+        filter.setCondition({QStringLiteral("vSeen"), grid::ColumnCondition::Kind::Blanks, {}});
+        m_grid->setFilter(filter);
+        QCOMPARE(m_grid->filterDescription(), QStringLiteral("Name equals pear and Amount in (1, 2) and Seen is blank"));
+        QCOMPARE(bar->findChild<QLabel *>()->text(), m_grid->filterDescription());
+        bar->findChild<QToolButton *>(QStringLiteral("clearFilter"))->click();
+        QVERIFY(m_grid->filter().isEmpty());
+        QCOMPARE(m_grid->model()->rowCount(), 3);
+        QVERIFY(bar->isHidden());
     }
 
     // The header's menu sorts down, up and back to the order the rows came in; a grid that does
