@@ -74,34 +74,30 @@ void GroupRowsProxy::setSourceModel(QAbstractItemModel *source)
             Q_EMIT layoutChanged();
         }));
         // Rows that come, go or move: passed on as they are when flat, a fresh start when grouped.
-        add(connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
+        const auto rowsChanging = [this](bool inserted, int first, int last) {
             if (isGrouped())
                 beginResetModel();
-            else
+            else if (inserted)
                 beginInsertRows({}, first, last);
-        }));
-        add(connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
-            if (isGrouped()) {
-                rebuild();
-                endResetModel();
-            } else {
-                endInsertRows();
-            }
-        }));
-        add(connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
-            if (isGrouped())
-                beginResetModel();
             else
                 beginRemoveRows({}, first, last);
-        }));
-        add(connect(source, &QAbstractItemModel::rowsRemoved, this, [this] {
+        };
+        const auto rowsChanged = [this](bool inserted) {
             if (isGrouped()) {
                 rebuild();
                 endResetModel();
+            } else if (inserted) {
+                endInsertRows();
             } else {
                 endRemoveRows();
             }
-        }));
+        };
+        add(connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                    [rowsChanging](const QModelIndex &, int first, int last) { rowsChanging(true, first, last); }));
+        add(connect(source, &QAbstractItemModel::rowsInserted, this, [rowsChanged] { rowsChanged(true); }));
+        add(connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                    [rowsChanging](const QModelIndex &, int first, int last) { rowsChanging(false, first, last); }));
+        add(connect(source, &QAbstractItemModel::rowsRemoved, this, [rowsChanged] { rowsChanged(false); }));
         add(connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this,
                     [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
                         m_moveAsReset = isGrouped() || !beginMoveRows({}, first, last, {}, to);

@@ -240,6 +240,15 @@ private Q_SLOTS:
         QTRY_COMPARE(stored(QStringLiteral("SELECT AMOUNT FROM ITEM WHERE NAME = 'cherry'")), QStringLiteral("2"));
         QCOMPARE(shown().mid(0, 4), (QStringList{"Amount: 1 (2)", "pear", "plum", "Amount: 2 (3)"}));
 
+        // A row that comes or goes (a teammate's change) joins or leaves its group.
+        QVERIFY(m_connection->exec(QStringLiteral("INSERT INTO ITEM (NAME, AMOUNT) VALUES ('lime', 1)")));
+        const QVariant lime = m_connection->scalar(QStringLiteral("SELECT ID FROM ITEM WHERE NAME = 'lime'"));
+        QCOMPARE(m_items->refreshKey(lime), Dataset::RefreshOutcome::Added);
+        QCOMPARE(shown().mid(0, 4), (QStringList{"Amount: 1 (3)", "pear", "plum", "lime"})); // a new row comes last, unsorted
+        QVERIFY(m_connection->exec(QStringLiteral("DELETE FROM ITEM WHERE NAME = 'lime'")));
+        QCOMPARE(m_items->refreshKey(lime), Dataset::RefreshOutcome::Removed);
+        QCOMPARE(shown().mid(0, 3), (QStringList{"Amount: 1 (2)", "pear", "plum"}));
+
         // Two levels, then none: the rows as they were.
         m_grid->setGroupColumns({QStringLiteral("vAmount"), QStringLiteral("vName")});
         QCOMPARE(shown().mid(0, 5), (QStringList{"Amount: 1 (2)", "Name: pear (1)", "pear", "Name: plum (1)", "plum"}));
