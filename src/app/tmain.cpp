@@ -21,6 +21,7 @@
 #include "meetings/holidaylists.h"
 #include "meetings/meetingdetails.h"
 #include "meetings/meetingscontroller.h"
+#include "meetings/resourcelistdialog.h"
 #include "meetings/meetingtexts.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/glyphs/glyphlist.h"
@@ -206,6 +207,11 @@ void Tmain::buildCalendar()
         store.storeLayout(key, QStringLiteral("State"), sched->saveState());
     };
     m_commands->bindHandler(QStringLiteral("acMeetsResetSets"), this, [this] { m_settings->restoreDesignedCalendar(); });
+    // The room list works on the window's resources query, which the calendar follows.
+    m_commands->bindHandler(QStringLiteral("acResourceEditor"), this, [this] {
+        meetings::ResourceListDialog dialog(m_queries->dsetResources, this);
+        dialog.exec();
+    });
     m_settings->calendar.restore = [sched](const settings::SettingsStore &store, const QString &key) {
         if (const auto state = store.restoreLayout(key, QStringLiteral("State")))
             sched->restoreState(*state);

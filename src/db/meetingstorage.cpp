@@ -2,6 +2,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/dataset.h"
+#include "platform/data/storedcolour.h"
 #include "platform/strings/stringsstore.h"
 
 #include <QColor>
@@ -15,15 +16,6 @@ using scheduler::SchedulerResource;
 namespace {
 
 Q_LOGGING_CATEGORY(lcStorage, "quorv.db.storage")
-
-// RESOURCE_COLOR holds a colour as Windows stores it: blue, green and red bytes from high to low.
-QColor colorOf(const QVariant &stored)
-{
-    if (stored.isNull())
-        return {};
-    const quint32 value = stored.toUInt();
-    return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
-}
 
 } // namespace
 
@@ -126,7 +118,7 @@ void MeetingStorage::loadResources()
                 continue; // a row being inserted
             const QVariant glyphIndex = m_resources->value(row, glyph);
             resources.append({key.toInt(), m_resources->value(row, name).toString(),
-                              colorOf(m_resources->value(row, color)), glyphIndex.isNull() ? -1 : glyphIndex.toInt()});
+                              data::colourFromStored(m_resources->value(row, color)), glyphIndex.isNull() ? -1 : glyphIndex.toInt()});
         }
     }
     setResourceList(resources);

@@ -321,7 +321,7 @@ private Q_SLOTS:
         QTest::newRow("acCalendarImport") << "acCalendarImport" << "Calendar import" << "Ctrl+I" << 96 << false << "btCalendarImport";
         QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export Calendar" << "Ctrl+E" << 99 << false << "btCalendarExport";
         QTest::newRow("acAbout") << "acAbout" << "" << "Alt+F1" << 30 << true << "";
-        QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource List" << "Ctrl+E" << 33 << false << "btResources";
+        QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource List" << "Ctrl+E" << 33 << true << "btResources";
         QTest::newRow("acAgenda") << "acAgenda" << "Agenda" << "" << 102 << true << "";
         QTest::newRow("acScheduler") << "acScheduler" << "Scheduler" << "" << 45 << true << "";
         QTest::newRow("acOpenAtt") << "acOpenAtt" << "Show attachment" << "" << 19 << true << "";
@@ -422,12 +422,16 @@ private Q_SLOTS:
         const app::MainElements &e = window->elements();
         QObject probe;
         QStringList fired;
-        for (const char *name : {"acCalendarImport", "acCalendarExport", "acResourceEditor"})
+        for (const char *name : {"acCalendarImport", "acCalendarExport"})
             QVERIFY(window->commands().bindHandler(QString::fromLatin1(name), &probe, [&fired, name] { fired << QString::fromLatin1(name); }));
-        // The report's save has its handler already; the probe takes its place, so no dialog opens.
+        // The report's save and the resource editor have their handlers already; the probe takes
+        // their place, so no dialog opens.
         QAction *excel = command(*window, "acExcelSaveRep");
         QObject::disconnect(excel, &QAction::triggered, window->reportController(), nullptr);
         QObject::connect(excel, &QAction::triggered, &probe, [&fired] { fired << QStringLiteral("acExcelSaveRep"); });
+        QAction *rooms = command(*window, "acResourceEditor");
+        QObject::disconnect(rooms, &QAction::triggered, window.get(), nullptr);
+        QObject::connect(rooms, &QAction::triggered, &probe, [&fired] { fired << QStringLiteral("acResourceEditor"); });
         QSignalSpy italic(command(*window, "FormatRichEditItalic1"), &QAction::triggered);
 
         e.pcProtocol->setCurrentWidget(e.pgMOM);

@@ -1,5 +1,8 @@
 #include "griddelegates.h"
 
+#include "platform/data/storedcolour.h"
+#include "platform/glyphs/glyphlist.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QAbstractItemView>
@@ -24,6 +27,55 @@ int columnOfField(const QAbstractItemModel *model, const QString &field)
         if (model->headerData(column, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
             return column;
     return -1;
+}
+
+namespace {
+
+// The cell's background (selection, row colour) without its text.
+void paintBackground(QPainter *painter, const QStyleOptionViewItem &option)
+{
+    QStyleOptionViewItem background = option;
+    background.text.clear();
+    background.icon = {};
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+}
+
+} // namespace
+
+// --- SwatchDelegate
+
+void SwatchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    paintBackground(painter, item);
+    const QColor colour = data::colourFromStored(index.data(Qt::EditRole));
+    if (!colour.isValid())
+        return;
+    const QRect swatch = option.rect.adjusted(6, 4, -6, -4);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->setBrush(colour);
+    painter->drawRect(swatch.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+// --- GlyphDelegate
+
+void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    paintBackground(painter, item);
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.isNull() || value.toInt() < 0)
+        return;
+    const int side = std::min(16, option.rect.height() - 2);
+    const QPixmap glyph = glyphs::GlyphList(side).pixmap(value.toInt());
+    const QRect place = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(side, side), option.rect);
+    painter->drawPixmap(place, glyph);
 }
 
 // --- CheckDelegate

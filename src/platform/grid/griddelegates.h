@@ -29,6 +29,26 @@ private:
     QRect boxRect(const QStyleOptionViewItem &option) const;
 };
 
+// A cell holding a stored colour (see storedcolour.h) shows it as a swatch; an empty one shows nothing.
+class SwatchDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// A cell holding a glyph number shows that glyph; an empty one or -1 shows nothing.
+class GlyphDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
 // A cell holding the key of a row of another model (a participant's ID) shows that row's text (the
 // name), and is edited with a drop-down of those rows. Keys that no row has show empty.
 class LookupDelegate : public QStyledItemDelegate

@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         const GlyphList list(size);
         QCOMPARE(list.size(), size);
-        QCOMPARE(GlyphList::indicesInUse().size(), 45);
+        QCOMPARE(GlyphList::indicesInUse().size(), 53);
         for (const int index : GlyphList::indicesInUse()) {
             const QIcon icon = list.icon(index);
             QVERIFY2(!icon.isNull(), qPrintable(QString::number(index)));

@@ -1,0 +1,159 @@
+#include "resourcelistdialog.h"
+
+#include "resourceeditdialog.h"
+
+#include "i18n/messagecatalogue.h"
+#include "platform/data/dataset.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/griddelegates.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorv::meetings {
+
+namespace {
+
+QString catalogue(const char *entry)
+{
+    return i18n::MessageCatalogue::current().text(QString::fromLatin1(entry));
+}
+
+} // namespace
+
+ResourceListDialog::ResourceListDialog(data::Dataset *resources, QWidget *parent)
+    : QDialog(parent), m_resources(resources),
+      m_grid(new grid::DataGrid(resources,
+                                {{QStringLiteral("vResRESOURCE_NAME"), QStringLiteral("RESOURCE_NAME"), catalogue("textResourceName")},
+                                 {QStringLiteral("vResRESOURCE_COLOR"), QStringLiteral("RESOURCE_COLOR"), catalogue("textResourceColor")},
+                                 {QStringLiteral("vResRESOURCE_IMAGE_INDEX"), QStringLiteral("RESOURCE_IMAGE_INDEX"), QString()}},
+                                this))
+{
+    setObjectName(QStringLiteral("TResList"));
+    setWindowTitle(catalogue("textResourceList"));
+    m_grid->setObjectName(QStringLiteral("vRes"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setItemDelegateForColumn(1, new grid::SwatchDelegate(m_grid));
+    m_grid->setItemDelegateForColumn(2, new grid::GlyphDelegate(m_grid));
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->setSectionResizeMode(2, QHeaderView::Fixed);
+    header->resizeSection(1, 62);
+    header->resizeSection(2, 50);
+    m_grid->setSortable(true);
+    sortByName();
+    // A double click edits, as Edit does.
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &ResourceListDialog::btnEditClick);
+
+    auto button = [this](const char *name, const QString &text) {
+        auto *pushButton = new QPushButton(text, this);
+        pushButton->setObjectName(QString::fromLatin1(name));
+        pushButton->setAutoDefault(false);
+        return pushButton;
+    };
+    QPushButton *add = button("btnAdd", catalogue("textAddResource"));
+    QPushButton *edit = button("btnEdit", catalogue("textEditResource"));
+    QPushButton *remove = button("btnDelete", catalogue("textDeleteResource"));
+    QPushButton *close = button("btnClose", catalogue("textCancel"));
+    connect(add, &QPushButton::clicked, this, &ResourceListDialog::btnAddClick);
+    connect(edit, &QPushButton::clicked, this, &ResourceListDialog::btnEditClick);
+    connect(remove, &QPushButton::clicked, this, &ResourceListDialog::btnDeleteClick);
+    connect(close, &QPushButton::clicked, this, &ResourceListDialog::reject);
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *pushButton : {add, edit, remove, close})
+        buttons->addWidget(pushButton);
+    buttons->addStretch(1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+    resize(381, 271);
+
+    m_runEditor = [](ResourceEditDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+    m_confirmDelete = [this] {
+        return QMessageBox::question(this, catalogue("msgWarning"), catalogue("textDeleteResConfirmation"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+}
+
+void ResourceListDialog::sortByName()
+{
+    m_grid->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void ResourceListDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The first room is focused, in the name column that typing searches.
+    if (m_grid->model()->rowCount() > 0)
+        m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+    m_grid->setFocus();
+}
+
+void ResourceListDialog::btnAddClick()
+{
+    if (!m_resources || !m_resources->append())
+        return;
+    ResourceEditDialog dialog(this);
+    finishRow(m_runEditor(dialog), dialog);
+}
+
+void ResourceListDialog::btnEditClick()
+{
+    if (!m_resources)
+        return;
+    // An empty list has nothing to edit: Edit adds, as Add does.
+    if (m_resources->isEmpty()) {
+        btnAddClick();
+        return;
+    }
+    const int row = m_grid->datasetRow(m_grid->currentIndex().row());
+    if (row >= 0 && !m_resources->setCurrentRow(row))
+        return;
+    if (!m_resources->edit())
+        return;
+    ResourceEditDialog dialog(this);
+    dialog.setStoredValues(m_resources->value(QStringLiteral("RESOURCE_NAME")).toString(),
+                           m_resources->value(QStringLiteral("RESOURCE_COLOR")),
+                           m_resources->value(QStringLiteral("RESOURCE_IMAGE_INDEX")));
+    finishRow(m_runEditor(dialog), dialog);
+}
+
+void ResourceListDialog::finishRow(bool accepted, const ResourceEditDialog &dialog)
+{
+    if (!m_resources)
+        return;
+    if (!accepted) {
+        m_resources->cancel();
+        return;
+    }
+    m_resources->setValue(QStringLiteral("RESOURCE_NAME"), dialog.name());
+    m_resources->setValue(QStringLiteral("RESOURCE_COLOR"), dialog.colour());
+    m_resources->setValue(QStringLiteral("RESOURCE_IMAGE_INDEX"), dialog.image());
+    // A row the database refuses is not left half-typed in the list: the window has said why.
+    if (!m_resources->post())
+        m_resources->cancel();
+    sortByName();
+}
+
+void ResourceListDialog::btnDeleteClick()
+{
+    if (!m_resources || m_resources->isEmpty() || !m_confirmDelete())
+        return;
+    QList<int> rows = m_grid->selectedDatasetRows();
+    if (rows.isEmpty() && m_grid->currentIndex().isValid())
+        rows << m_grid->datasetRow(m_grid->currentIndex().row());
+    // Meetings in a deleted room keep their RESOURCE_ID: nothing else changes.
+    m_grid->setUpdatesEnabled(false);
+    m_resources->deleteRows(rows);
+    m_grid->setUpdatesEnabled(true);
+}
+
+} // namespace quorv::meetings
