@@ -20,6 +20,7 @@
 #include "serverwatch.h"
 #include "meetings/holidaylists.h"
 #include "meetings/meetingdetails.h"
+#include "meetings/exchangecontroller.h"
 #include "meetings/meetingscontroller.h"
 #include "meetings/resourcelistdialog.h"
 #include "meetings/meetingtexts.h"
@@ -128,6 +129,7 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     buildDetails();
     buildAttachments();
     buildReport();
+    buildExchange();
     reportDataErrors();
     new HelpCommands(this);
 
@@ -297,6 +299,29 @@ QString askSaveFile(QWidget *parent, const FileDialogSpec &spec, const QString &
 }
 
 } // namespace
+
+// Import and export of iCalendar files.
+void Tmain::buildExchange()
+{
+    meetings::ExchangeContext context;
+    context.connection = &m_connection;
+    context.queries = m_queries;
+    context.meetings = m_meetings;
+    context.dxAlert = m_alerts;
+    context.window = this;
+    context.askOpenPath = [this] {
+        const FileDialogSpec spec = m_elements.fileDialog(QStringLiteral("odCalendar"));
+        return QFileDialog::getOpenFileName(this, spec.title, documentsFolder(m_options), spec.filter);
+    };
+    context.askSavePath = [this] {
+        return askSaveFile(this, m_elements.fileDialog(QStringLiteral("sdCalendar")), documentsFolder(m_options));
+    };
+    context.text = catalogueText;
+    m_exchange = new meetings::ExchangeController(context, this);
+    using meetings::ExchangeController;
+    m_commands->bindHandler(QStringLiteral("acCalendarImport"), m_exchange, &ExchangeController::acCalendarImportExecute);
+    m_commands->bindHandler(QStringLiteral("acCalendarExport"), m_exchange, &ExchangeController::acCalendarExportExecute);
+}
 
 // The report of all assignments, with its commands and its menu's entry.
 void Tmain::buildReport()

@@ -22,6 +22,7 @@ class TeamChanges;
 } // namespace quorv::db
 namespace quorv::meetings {
 class AssignmentsController;
+class ExchangeController;
 class MeetingsController;
 class MeetingTexts;
 class ParticipantsController;
@@ -125,6 +126,7 @@ private:
     void buildDetails();
     void buildAttachments();
     void buildReport();
+    void buildExchange();
     void reportDataErrors();
 
     TmainOptions m_options;
@@ -139,6 +141,7 @@ private:
     meetings::AssignmentsController *m_assignments = nullptr;
     content::AttachmentsController *m_attachments = nullptr;
     content::ReportController *m_report = nullptr;
+    meetings::ExchangeController *m_exchange = nullptr;
     scheduler::SchedulerEditing *m_editing = nullptr;
     std::unique_ptr<settings::SettingsStore> m_store;
     std::unique_ptr<WindowSettings> m_settings;

@@ -318,8 +318,8 @@ private Q_SLOTS:
         QTest::newRow("acSaveFilterSet") << "acSaveFilterSet" << "acSaveFilterSet" << "" << -1 << true << "";
         QTest::newRow("acLoadFilterSet") << "acLoadFilterSet" << "acLoadFilterSet" << "" << -1 << true << "";
         QTest::newRow("acDateNavigator") << "acDateNavigator" << "Date Navigator" << "Ctrl+D" << 43 << true << "btDateNavigator";
-        QTest::newRow("acCalendarImport") << "acCalendarImport" << "Calendar import" << "Ctrl+I" << 96 << false << "btCalendarImport";
-        QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export Calendar" << "Ctrl+E" << 99 << false << "btCalendarExport";
+        QTest::newRow("acCalendarImport") << "acCalendarImport" << "Calendar import" << "Ctrl+I" << 96 << true << "btCalendarImport";
+        QTest::newRow("acCalendarExport") << "acCalendarExport" << "Export Calendar" << "Ctrl+E" << 99 << true << "btCalendarExport";
         QTest::newRow("acAbout") << "acAbout" << "" << "Alt+F1" << 30 << true << "";
         QTest::newRow("acResourceEditor") << "acResourceEditor" << "Resource List" << "Ctrl+E" << 33 << true << "btResources";
         QTest::newRow("acAgenda") << "acAgenda" << "Agenda" << "" << 102 << true << "";
@@ -422,16 +422,12 @@ private Q_SLOTS:
         const app::MainElements &e = window->elements();
         QObject probe;
         QStringList fired;
-        for (const char *name : {"acCalendarImport", "acCalendarExport"})
-            QVERIFY(window->commands().bindHandler(QString::fromLatin1(name), &probe, [&fired, name] { fired << QString::fromLatin1(name); }));
-        // The report's save and the resource editor have their handlers already; the probe takes
-        // their place, so no dialog opens.
-        QAction *excel = command(*window, "acExcelSaveRep");
-        QObject::disconnect(excel, &QAction::triggered, window->reportController(), nullptr);
-        QObject::connect(excel, &QAction::triggered, &probe, [&fired] { fired << QStringLiteral("acExcelSaveRep"); });
-        QAction *rooms = command(*window, "acResourceEditor");
-        QObject::disconnect(rooms, &QAction::triggered, window.get(), nullptr);
-        QObject::connect(rooms, &QAction::triggered, &probe, [&fired] { fired << QStringLiteral("acResourceEditor"); });
+        // The commands have their handlers; the probe takes their place, so no dialog opens.
+        for (const char *name : {"acCalendarImport", "acCalendarExport", "acExcelSaveRep", "acResourceEditor"}) {
+            QAction *action = command(*window, name);
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, &probe, [&fired, name] { fired << QString::fromLatin1(name); });
+        }
         QSignalSpy italic(command(*window, "FormatRichEditItalic1"), &QAction::triggered);
 
         e.pcProtocol->setCurrentWidget(e.pgMOM);

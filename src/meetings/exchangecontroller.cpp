@@ -1,0 +1,111 @@
+#include "exchangecontroller.h"
+
+#include "calendarexport.h"
+#include "calendarimport.h"
+#include "meetingscontroller.h"
+
+#include "db/meetingqueries.h"
+#include "i18n/programtexts.h"
+#include "platform/alerts/alertmanager.h"
+#include "platform/data/dataset.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace quorv::meetings {
+
+namespace {
+
+constexpr int importGlyph = 96;
+constexpr int exportGlyph = 99;
+
+// A progress window for a file being read or written; it shows only when the work takes a moment.
+class ExchangeProgressWindow
+{
+public:
+    ExchangeProgressWindow(QWidget *parent, const QString &label) : m_dialog(label, QString(), 0, 100, parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("exchangeProgress"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setCancelButton(nullptr); // an exchange is one transaction: it ends or fails whole
+        m_dialog.setMinimumDuration(300);
+        m_dialog.setAutoClose(false);
+        m_dialog.setValue(0);
+    }
+    ExchangeProgress report()
+    {
+        return [this](qint64 done, qint64 total) {
+            m_dialog.setValue(total > 0 ? int(std::min<qint64>(100, done * 100 / total)) : 100);
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+ExchangeController::ExchangeController(const ExchangeContext &context, QObject *parent)
+    : QObject(parent), m_context(context)
+{
+}
+
+void ExchangeController::acCalendarImportExecute()
+{
+    const QString path = m_context.askOpenPath ? m_context.askOpenPath() : QString();
+    if (path.isEmpty())
+        return;
+    // What is being typed is stored before the calendar is read again.
+    if (m_context.meetings && !m_context.meetings->storePendingWork())
+        return;
+    QString error;
+    std::optional<ImportResult> result;
+    {
+        ExchangeProgressWindow progress(m_context.window, i18n::text(QStringLiteral("exchangeReadingEvents")));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = importCalendar(*m_context.connection, path, progress.report(), &error);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!result) {
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgImportCalendar")), error, importGlyph);
+        return;
+    }
+    // The new meetings and rooms are the database's now: the calendar reads them.
+    m_context.queries->dsetResources->reopen();
+    m_context.queries->DsetMeetings->reopen();
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgImportCalendar")),
+                            m_context.text(QStringLiteral("textImportCalendar")));
+}
+
+void ExchangeController::acCalendarExportExecute()
+{
+    QString path = m_context.askSavePath ? m_context.askSavePath() : QString();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".ics");
+    // The file holds what the database holds: what is being typed is stored first.
+    if (m_context.meetings && !m_context.meetings->storePendingWork())
+        return;
+    QString error;
+    std::optional<ExportResult> result;
+    {
+        ExchangeProgressWindow progress(m_context.window, i18n::text(QStringLiteral("exchangeExporting")));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = exportCalendar(*m_context.connection, path, progress.report(), &error);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!result) {
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgSaveError")), error, exportGlyph);
+        return;
+    }
+    // Nothing is shown after an export, unless meetings had to be left out.
+    if (result->withoutStart > 0)
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")),
+                                i18n::text(QStringLiteral("exchangeWithoutStart")).arg(result->withoutStart), exportGlyph);
+}
+
+} // namespace quorv::meetings
