@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QWidget>
 #include <QProgressDialog>
 
 #include <memory>
@@ -26,9 +27,13 @@ constexpr int exportGlyph = 99;
 class ExchangeProgressWindow
 {
 public:
-    ExchangeProgressWindow(QWidget *parent, const QString &label) : m_dialog(label, QString(), 0, 100, parent)
+    ExchangeProgressWindow(QWidget *parent, const QString &title, const QString &label)
+        : m_dialog(label, QString(), 0, 100, parent)
     {
         m_dialog.setObjectName(QStringLiteral("exchangeProgress"));
+        m_dialog.setWindowTitle(title);
+        // At 100 % the bar stays full while the file's meetings are committed.
+        m_dialog.setAutoReset(false);
         m_dialog.setWindowModality(Qt::WindowModal);
         m_dialog.setCancelButton(nullptr); // an exchange is one transaction: it ends or fails whole
         m_dialog.setMinimumDuration(300);
@@ -64,7 +69,8 @@ void ExchangeController::acCalendarImportExecute()
     QString error;
     std::optional<ImportResult> result;
     {
-        ExchangeProgressWindow progress(m_context.window, i18n::text(QStringLiteral("exchangeReadingEvents")));
+        ExchangeProgressWindow progress(m_context.window, m_context.text(QStringLiteral("msgImportCalendar")),
+                                        i18n::text(QStringLiteral("exchangeReadingEvents")));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         result = importCalendar(*m_context.connection, path, progress.report(), &error);
         QApplication::restoreOverrideCursor();
@@ -93,7 +99,8 @@ void ExchangeController::acCalendarExportExecute()
     QString error;
     std::optional<ExportResult> result;
     {
-        ExchangeProgressWindow progress(m_context.window, i18n::text(QStringLiteral("exchangeExporting")));
+        ExchangeProgressWindow progress(m_context.window, m_context.window ? m_context.window->windowTitle() : QString(),
+                                        i18n::text(QStringLiteral("exchangeExporting")));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         result = exportCalendar(*m_context.connection, path, progress.report(), &error);
         QApplication::restoreOverrideCursor();
