@@ -20,6 +20,7 @@
 #include "serverwatch.h"
 #include "meetings/holidaylists.h"
 #include "meetings/meetingdetails.h"
+#include "export/minutescontroller.h"
 #include "meetings/exchangecontroller.h"
 #include "meetings/meetingscontroller.h"
 #include "meetings/resourcelistdialog.h"
@@ -47,6 +48,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -131,6 +133,7 @@ Tmain::Tmain(const TmainOptions &options, QWidget *parent)
     buildAttachments();
     buildReport();
     buildExchange();
+    buildMinutes();
     reportDataErrors();
     new HelpCommands(this);
 
@@ -302,6 +305,32 @@ QString askSaveFile(QWidget *parent, const FileDialogSpec &spec, const QString &
 }
 
 } // namespace
+
+// The minutes document of the shown meeting, and the template's own copy to edit.
+void Tmain::buildMinutes()
+{
+    exporting::MinutesContext context;
+    context.connection = &m_connection;
+    context.DsetMeetings = m_queries->DsetMeetings;
+    context.meetings = m_meetings;
+    context.gParticipants = m_elements.gParticipants;
+    context.gAssignments = m_elements.gAssignments;
+    context.MOMEditor = m_elements.MOMEditor;
+    context.dxAlert = m_alerts;
+    context.window = this;
+    context.programFolder = QCoreApplication::applicationDirPath();
+    context.documentsFolder = [this] { return documentsFolder(m_options); };
+    context.language = [] { return i18n::MessageCatalogue::current().language(); };
+    context.askSavePath = [this](const QString &proposed) {
+        return askSaveFile(this, m_elements.fileDialog(QStringLiteral("WordSave")), proposed);
+    };
+    context.open = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    context.text = catalogueText;
+    m_minutes = new exporting::MinutesController(context, this);
+    using exporting::MinutesController;
+    m_commands->bindHandler(QStringLiteral("acExportToWord"), m_minutes, &MinutesController::acExportToWordExecute);
+    m_commands->bindHandler(QStringLiteral("acWordTemplate"), m_minutes, &MinutesController::acWordTemplateExecute);
+}
 
 // Import and export of iCalendar files.
 void Tmain::buildExchange()

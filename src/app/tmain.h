@@ -20,6 +20,9 @@ class MeetingQueries;
 class MeetingStorage;
 class TeamChanges;
 } // namespace quorv::db
+namespace quorv::exporting {
+class MinutesController;
+}
 namespace quorv::meetings {
 class AssignmentsController;
 class ExchangeController;
@@ -127,6 +130,7 @@ private:
     void buildAttachments();
     void buildReport();
     void buildExchange();
+    void buildMinutes();
     void reportDataErrors();
 
     TmainOptions m_options;
@@ -142,6 +146,7 @@ private:
     content::AttachmentsController *m_attachments = nullptr;
     content::ReportController *m_report = nullptr;
     meetings::ExchangeController *m_exchange = nullptr;
+    exporting::MinutesController *m_minutes = nullptr;
     scheduler::SchedulerEditing *m_editing = nullptr;
     std::unique_ptr<settings::SettingsStore> m_store;
     std::unique_ptr<WindowSettings> m_settings;

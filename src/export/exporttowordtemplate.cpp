@@ -67,7 +67,8 @@ bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingI
                                .arg(QDir::toNativeSeparators(templatePath), missing.join(QStringLiteral(", "))));
 
     progress("msgDataTransefringToWord");
-    const MinutesContent content = MinutesContent::build(record, language, options.minutesHtml);
+    const MinutesContent content = MinutesContent::build(record, language, options.minutesHtml, options.participantColumns,
+                                                         options.assignmentColumns);
     bool filled = true;
     for (const auto &[bookmark, text] : content.texts)
         filled = filled && document.setBookmarkText(bookmark, text, &why);

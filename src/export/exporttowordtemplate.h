@@ -1,5 +1,8 @@
 #pragma once
 
+#include "minutescolumns.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +21,10 @@ struct MinutesExportOptions
     QString programFolder;                   // where Templates/<LANG>/ is installed
     std::optional<QString> minutesHtml;      // the minutes editor's text, when it differs from the stored one
     std::function<void(const QString &)> progress; // each step's message, in the language
+    // The tables' columns as the window's grids show them (visible, in display order; for the
+    // assignments without "Done"); the designed ones when not given.
+    std::optional<QList<MinutesColumn>> participantColumns;
+    std::optional<QList<MinutesColumn>> assignmentColumns;
 };
 
 // Builds the minutes document of one meeting from the language's template and saves it as

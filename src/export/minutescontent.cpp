@@ -105,7 +105,9 @@ const QStringList &MinutesContent::bookmarkNames()
 }
 
 MinutesContent MinutesContent::build(const MinutesRecord &record, const QString &language,
-                                     const std::optional<QString> &minutesHtml)
+                                     const std::optional<QString> &minutesHtml,
+                                     const std::optional<QList<MinutesColumn>> &participantColumnsShown,
+                                     const std::optional<QList<MinutesColumn>> &assignmentColumnsShown)
 {
     const QLocale locale = localeOf(language);
     const QVariantHash &meeting = record.meeting;
@@ -135,7 +137,7 @@ MinutesContent MinutesContent::build(const MinutesRecord &record, const QString 
     content.assignmentsPlaceholder = catalogueText(language, "textAssignmentsNotCompleted");
 
     if (!record.participants.isEmpty()) {
-        const QList<MinutesColumn> &columns = participantColumns();
+        const QList<MinutesColumn> columns = participantColumnsShown.value_or(participantColumns());
         docx::TableSpec table = tableShape(columns, language);
         table.rows.reserve(record.participants.size());
         for (qsizetype r = 0; r < record.participants.size(); ++r) {
@@ -150,7 +152,8 @@ MinutesContent MinutesContent::build(const MinutesRecord &record, const QString 
 
     if (!record.assignments.isEmpty()) {
         // Every column of the view but the last ("Done"); a "Done" column among them stays empty.
-        const QList<MinutesColumn> columns = assignmentColumns().mid(0, assignmentColumns().size() - 1);
+        const QList<MinutesColumn> columns =
+            assignmentColumnsShown.value_or(assignmentColumns().mid(0, assignmentColumns().size() - 1));
         docx::TableSpec table = tableShape(columns, language);
         for (qsizetype k = 0; k < columns.size(); ++k)
             if (columns.at(k).field == QLatin1String("DONE"))

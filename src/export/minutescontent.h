@@ -11,6 +11,7 @@
 
 namespace quorv::exporting {
 
+struct MinutesColumn;
 struct MinutesRecord;
 
 // What goes into each bookmark of the minutes template, in the language of the document: the
@@ -24,9 +25,12 @@ struct MinutesContent
     QString participantsPlaceholder; // used when participants is empty
     QString assignmentsPlaceholder;
 
-    // minutesHtml replaces the stored minutes when given (an editor's unsaved text).
+    // minutesHtml replaces the stored minutes when given (an editor's unsaved text); the columns
+    // replace the designed ones of the tables when given (the assignments' without "Done").
     static MinutesContent build(const MinutesRecord &record, const QString &language,
-                                const std::optional<QString> &minutesHtml = std::nullopt);
+                                const std::optional<QString> &minutesHtml = std::nullopt,
+                                const std::optional<QList<MinutesColumn>> &participantColumns = std::nullopt,
+                                const std::optional<QList<MinutesColumn>> &assignmentColumns = std::nullopt);
 
     // The regional format of a language: its short date, its long time without a time zone (the
     // stored times are wall-clock times of no particular zone).

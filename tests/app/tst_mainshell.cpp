@@ -301,9 +301,9 @@ private Q_SLOTS:
         QTest::newRow("acAddAssignment") << "acAddAssignment" << "Добавить поручение" << "" << 100 << true << "ToolButton2";
         QTest::newRow("acDeleteAssignment") << "acDeleteAssignment" << "Убрать поручение" << "" << 101 << true << "ToolButton4";
         QTest::newRow("acSaveMeeting") << "acSaveMeeting" << "Save all" << "Ctrl+S" << 2 << true << "btSaveAll";
-        QTest::newRow("acExportToWord") << "acExportToWord" << "Save MOM to Word" << "Ctrl+W" << 156 << false << "btExportToWord";
+        QTest::newRow("acExportToWord") << "acExportToWord" << "Save MOM to Word" << "Ctrl+W" << 156 << true << "btExportToWord";
         QTest::newRow("acRepAssignments") << "acRepAssignments" << "Report on assignments" << "" << 32 << false << "";
-        QTest::newRow("acWordTemplate") << "acWordTemplate" << "Quorv template" << "Ctrl+T" << 156 << false << "btWordTemplate";
+        QTest::newRow("acWordTemplate") << "acWordTemplate" << "Quorv template" << "Ctrl+T" << 156 << true << "btWordTemplate";
         QTest::newRow("acRepAssignmentRefresh") << "acRepAssignmentRefresh" << "Refresh" << "" << 78 << true << "";
         QTest::newRow("acShowRepAssignments") << "acShowRepAssignments" << "Report of assignments" << "Ctrl+G" << 82 << true << "btShowRepAssignments";
         QTest::newRow("acExcelSaveRep") << "acExcelSaveRep" << "Save to Excel..." << "" << 11 << true << "";
