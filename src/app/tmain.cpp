@@ -48,7 +48,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -324,7 +323,6 @@ void Tmain::buildMinutes()
     context.askSavePath = [this](const QString &proposed) {
         return askSaveFile(this, m_elements.fileDialog(QStringLiteral("WordSave")), proposed);
     };
-    context.open = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     context.text = catalogueText;
     m_minutes = new exporting::MinutesController(context, this);
     using exporting::MinutesController;

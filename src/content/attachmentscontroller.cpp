@@ -8,8 +8,8 @@
 #include "platform/grid/datagrid.h"
 #include "platform/strings/stringsstore.h"
 
+#include <QDir>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -49,7 +49,7 @@ AttachmentsController::AttachmentsController(const AttachmentsContext &context, 
     : QObject(parent), m_context(context)
 {
     if (!m_context.open)
-        m_context.open = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_context.open = shell::openWithDesktop;
     if (!m_context.confirmDelete) {
         m_context.confirmDelete = [this](int rows) {
             const QString question = strings::text(rows > 1 ? QStringLiteral("scxGridDeletingSelectedConfirmationText")
@@ -92,6 +92,12 @@ bool AttachmentsController::isRecorded(const QString &name) const
 void AttachmentsController::alert(const QString &captionEntry, const QString &text, int image)
 {
     m_context.dxAlert->show(m_context.text(captionEntry), text, image);
+}
+
+void AttachmentsController::openWithDesktop(const QString &path)
+{
+    if (!m_context.open(QUrl::fromLocalFile(path)))
+        alert(QStringLiteral("msgInfo"), i18n::text(QStringLiteral("shellNoProgram")).arg(QDir::toNativeSeparators(path)), -1);
 }
 
 MeetingFiles::Progress AttachmentsController::copyProgress(const QString &name, qint64 size)
@@ -179,7 +185,7 @@ void AttachmentsController::acOpenAttExecute()
     // A copy that cannot be found (or a stored name that is no plain file name) opens nothing.
     const QString copy = files->copyOf(m_context.dsetAttachment->value(nameField).toString());
     if (!copy.isEmpty())
-        m_context.open(QUrl::fromLocalFile(copy));
+        openWithDesktop(copy);
 }
 
 void AttachmentsController::acAttachmentFolderExecute()
@@ -189,7 +195,7 @@ void AttachmentsController::acAttachmentFolderExecute()
         return;
     const QStringList folders = files->existingFolders();
     if (!folders.isEmpty())
-        m_context.open(QUrl::fromLocalFile(folders.first()));
+        openWithDesktop(folders.first());
 }
 
 void AttachmentsController::acDeleteAttExecute()

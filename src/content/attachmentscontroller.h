@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/desktopopener.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -48,7 +50,7 @@ struct AttachmentsContext
     // A text of the message catalogue by its entry name, in the interface language.
     std::function<QString(const QString &entry)> text;
     // Opens a file or folder with the desktop's default program (QDesktopServices unless set).
-    std::function<void(const QUrl &)> open;
+    shell::DesktopOpener open;
     // Asks before the selected rows are deleted (the grids' confirmation unless set).
     std::function<bool(int rows)> confirmDelete;
 };
@@ -70,7 +72,7 @@ public:
     void dropFiles(const QList<QUrl> &urls);
 
     // Replace how files are opened and how a deletion is confirmed.
-    void setOpener(std::function<void(const QUrl &)> open) { m_context.open = std::move(open); }
+    void setOpener(shell::DesktopOpener open) { m_context.open = std::move(open); }
     void setDeleteConfirmation(std::function<bool(int rows)> confirm) { m_context.confirmDelete = std::move(confirm); }
 
 public Q_SLOTS:
@@ -88,6 +90,8 @@ private:
     // A cancellable progress window for the copy of a large file; none for a small one.
     std::function<bool(qint64, qint64)> copyProgress(const QString &name, qint64 size);
     void alert(const QString &captionEntry, const QString &text, int image);
+    // Opens a file or folder with the desktop's program, or says that there is none.
+    void openWithDesktop(const QString &path);
 
     AttachmentsContext m_context;
     QStringList m_deletedNames; // rows deleted whose copies go once the deletion is stored

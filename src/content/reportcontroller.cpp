@@ -16,7 +16,6 @@
 #include "platform/xls/workbookwriter.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -36,7 +35,7 @@ ReportController::ReportController(const ReportContext &context, QObject *parent
     if (!m_context.today)
         m_context.today = [] { return QDate::currentDate(); };
     if (!m_context.open)
-        m_context.open = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_context.open = shell::openWithDesktop;
     data::Dataset *report = m_context.queries->dsetRepAssignments;
     // Asked for every painted cell: the two fields' places are found once per opening.
     auto fields = std::make_shared<std::pair<int, int>>(-1, -1);
@@ -275,7 +274,9 @@ void ReportController::acExcelSaveRepExecute()
     if (cutCells > 0)
         m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")),
                                 i18n::text(QStringLiteral("reportCellsCut")).arg(cutCells).arg(xls::WorkbookWriter::maxTextLength), 93);
-    m_context.open(QUrl::fromLocalFile(path));
+    if (!m_context.open(QUrl::fromLocalFile(path)))
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgInfo")),
+                                i18n::text(QStringLiteral("shellNoProgram")).arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace quorv::content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/desktopopener.h"
+
 #include "reportcolumns.h"
 
 #include <QDate>
@@ -47,7 +49,7 @@ struct ReportContext
     // Whether an existing file may be replaced (asked for the .xls name when it is not the one chosen).
     std::function<bool(const QString &path)> confirmOverwrite;
     // Opens the written file with the desktop's default program (QDesktopServices unless set).
-    std::function<void(const QUrl &)> open;
+    shell::DesktopOpener open;
     // A text of the message catalogue by its entry name, in the interface language.
     std::function<QString(const QString &entry)> text;
     // Where the saved and the designed column layouts are kept.

@@ -109,7 +109,7 @@ void MinutesController::acExportToWordExecute()
         m_context.dxAlert->show(m_context.text(QStringLiteral("msgSaveError")), error);
         return;
     }
-    m_context.open(QUrl::fromLocalFile(path));
+    open(path);
 }
 
 void MinutesController::acWordTemplateExecute()
@@ -131,7 +131,14 @@ void MinutesController::acWordTemplateExecute()
         }
         QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
     }
-    m_context.open(QUrl::fromLocalFile(copy));
+    open(copy);
+}
+
+void MinutesController::open(const QString &path)
+{
+    if (!m_context.open(QUrl::fromLocalFile(path)))
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgInfo")),
+                                i18n::text(QStringLiteral("shellNoProgram")).arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace quorv::exporting

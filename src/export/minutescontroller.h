@@ -2,6 +2,8 @@
 
 #include "minutescolumns.h"
 
+#include "platform/shell/desktopopener.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -43,7 +45,7 @@ struct MinutesContext
     std::function<QString()> documentsFolder;
     std::function<QString()> language;                      // "RU", "EN", …
     std::function<QString(const QString &proposed)> askSavePath; // empty when cancelled
-    std::function<void(const QUrl &)> open;                  // the desktop's program for a file
+    shell::DesktopOpener open = shell::openWithDesktop;
     std::function<QString(const QString &entry)> text;      // the message catalogue
 };
 
@@ -68,6 +70,8 @@ public Q_SLOTS:
     void acWordTemplateExecute();
 
 private:
+    void open(const QString &path);
+
     MinutesContext m_context;
 };
 

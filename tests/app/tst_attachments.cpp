@@ -184,7 +184,10 @@ private Q_SLOTS:
         QVERIFY(window);
         QVERIFY(clickMeeting(*window, data.budget));
         QList<QUrl> opened;
-        window->attachmentsController()->setOpener([&opened](const QUrl &url) { opened << url; });
+        window->attachmentsController()->setOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
         window->commands().action(QStringLiteral("acOpenAtt"))->trigger();
         QCOMPARE(opened, QList<QUrl>());
         window->attachmentsController()->setDeleteConfirmation([](int) { return true; });

@@ -35,6 +35,7 @@ class MinutesWindowTest : public QObject
     QString m_proposed;
     QString m_chosen; // what the save dialog gives; empty: cancelled
     QList<QUrl> m_opened;
+    bool m_desktopOpens = true; // whether the desktop has a program for the file
 
     // The document's text, all its parts' XML with the tags left out.
     static QString documentText(const QString &path)
@@ -83,7 +84,10 @@ private Q_SLOTS:
             m_proposed = proposed;
             return m_chosen;
         };
-        context.open = [this](const QUrl &url) { m_opened << url; };
+        context.open = [this](const QUrl &url) {
+            m_opened << url;
+            return m_desktopOpens;
+        };
         context.text = [](const QString &entry) { return i18n::MessageCatalogue::textIn(QStringLiteral("EN"), entry); };
         m_minutes = std::make_unique<MinutesController>(context);
         m_proposed.clear();
@@ -141,6 +145,16 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Anna Berg")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Secret job")) && !text.contains(QStringLiteral("Job position")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Staffing")), qPrintable(text));
+
+        // A desktop with no program for the file: the document is saved, and the window says why
+        // it does not open.
+        m_desktopOpens = false;
+        m_window->dxAlert()->closeAll();
+        m_minutes->acExportToWordExecute();
+        QVERIFY(QFileInfo(written).isFile());
+        QCOMPARE(m_window->dxAlert()->shownAlerts().size(), 1);
+        QVERIFY2(m_window->dxAlert()->shownAlerts().first()->text().contains(QDir::toNativeSeparators(written)),
+                 qPrintable(m_window->dxAlert()->shownAlerts().first()->text()));
     }
 
     // The template command copies the template to the user's data folder and opens the copy; a

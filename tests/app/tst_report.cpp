@@ -179,7 +179,10 @@ private Q_SLOTS:
             return replace;
         };
         QList<QUrl> opened;
-        context.open = [&opened](const QUrl &url) { opened << url; };
+        context.open = [&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        };
         context.text = [](const QString &entry) { return entry; };
         content::ReportController report(context);
 
