@@ -414,7 +414,7 @@ void buildPanels(QMainWindow *window, CommandTable &commands, db::MeetingQueries
 
     // Spreadsheets are written as .xls workbooks: the suffix follows the filter.
     e.fileDialogs = {
-        {QStringLiteral("WordSave"), QStringLiteral("Save to Word"), QStringLiteral("Microsoft Word (*.docx)"), QStringLiteral("docx"), true, true},
+        {QStringLiteral("WordSave"), QStringLiteral("Save to Word"), QStringLiteral("Microsoft Word (*.docx);;PDF document (*.pdf)"), QStringLiteral("docx"), true, true},
         {QStringLiteral("ExcelSave"), QStringLiteral("Save to Excel"), QStringLiteral("Microsoft Excel (*.xls)"), QStringLiteral("xls"), true, true},
         {QStringLiteral("odCalendar"), QStringLiteral("Open calendar"), QStringLiteral("iCalendar data files (*.ics)"), QStringLiteral("ics"), false, false},
         {QStringLiteral("sdCalendar"), QStringLiteral("Open calendar"), QStringLiteral("iCalendar data file (*.ics)"), QStringLiteral("ics"), true, true},

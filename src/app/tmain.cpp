@@ -51,6 +51,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -294,6 +295,13 @@ QString askSaveFile(QWidget *parent, const FileDialogSpec &spec, const QString &
     QFileDialog dialog(parent, spec.title, proposed, spec.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(spec.defaultSuffix);
+    // With more than one type offered, a name typed without an extension gets the chosen type's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        static const QRegularExpression suffix(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+        const QRegularExpressionMatch match = suffix.match(filter);
+        if (match.hasMatch())
+            dialog.setDefaultSuffix(match.captured(1));
+    });
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
     // A folder proposes where, not a name: the name field starts empty.
     if (!QFileInfo(proposed).isDir())

@@ -1,6 +1,7 @@
 #include "exporttowordtemplate.h"
 
 #include "minutescontent.h"
+#include "minutespdf.h"
 #include "minutesrecord.h"
 #include "minutestemplate.h"
 
@@ -91,7 +92,11 @@ bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingI
             i18n::text(QStringLiteral("minutesTemplateNotFilled")).arg(QDir::toNativeSeparators(templatePath), why));
 
     progress("msgSavingFileToWord");
-    if (!document.save(targetFile, &why))
+    // A PDF is the filled document printed: the same content in the same order under the same headings.
+    const bool saved = isPdfTarget(targetFile)
+        ? writeMinutesPdf(document.toHtml(), record.meeting.value(QStringLiteral("MEET_SUBJECT")).toString(), targetFile, &why)
+        : document.save(targetFile, &why);
+    if (!saved)
         return fail(error, why);
     return true;
 }

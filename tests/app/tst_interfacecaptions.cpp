@@ -186,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("EN first title") << L{"EN"} << "odCalendar" << "Title" << "Import calendar";
         QTest::newRow("EN filter") << L{"EN"} << "odCalendar" << "Filter" << "iCalendar data file (*.ics)";
         QTest::newRow("RU filter") << L{"RU"} << "sdCalendar" << "Filter" << "iCalendar файлы (*.ics)";
-        QTest::newRow("DE filter naming its pattern") << L{"DE"} << "WordSave" << "Filter" << "Microsoft Word-Dateien(*.docx)";
+        QTest::newRow("DE filter naming its pattern") << L{"DE"} << "WordSave" << "Filter" << "Microsoft Word-Dateien(*.docx);;PDF-Dokument (*.pdf)";
         QTest::newRow("DE start keeps designed filter") << L{"DE"} << "odCalendar" << "Filter" << "iCalendar data files (*.ics)";
         QTest::newRow("DE keeps Russian filter") << L{"RU", "DE"} << "sdCalendar" << "Filter" << "iCalendar файлы (*.ics)";
         QTest::newRow("FR keeps German title") << L{"DE", "FR"} << "ExcelSave" << "Title" << "In Excel speichern";

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void everyLanguageHasItsTemplate_data();
     void everyLanguageHasItsTemplate();
     void secondReaderAgrees();
+    void pdfHoldsTheSameContent();
     void userCopyComesFirst();
     void templateWithoutTheStyleStillGivesADocument();
     void failuresLeaveNoFile_data();
@@ -295,6 +296,37 @@ void MinutesDocumentTest::secondReaderAgrees()
                                           QStringLiteral("2|Bob||"), QStringLiteral("№|ФИО|Поручения|Срок|Комментарий"),
                                           QStringLiteral("2|Анна Петрова|Подготовить бюджет|31.12.2026|"),
                                           QStringLiteral("Протокол совещания"), QStringLiteral("Бюджет 2027 — Q1")}));
+}
+
+// The PDF is the same document printed: poppler's pdftotext reads its headings, values and table
+// rows in the .docx's order, Cyrillic included, on A4.
+void MinutesDocumentTest::pdfHoldsTheSameContent()
+{
+    const int id = fullMeeting();
+    const QString pdf = m_out.filePath(QStringLiteral("minutes.pdf"));
+    QString error;
+    QVERIFY2(exportMeeting(id, pdf, QStringLiteral("RU"), &error), qPrintable(error));
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(reader.waitForFinished(60000) && reader.exitCode() == 0, qPrintable(reader.readAllStandardError()));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    qsizetype at = 0;
+    // In the order the template has them.
+    for (const QString &expected : {u"Протокол совещания"_qs, u"Бюджет 2027 — Q1"_qs, u"14.12.2026"_qs, u"09:05:07"_qs,
+                                    u"Raum 4, Zürich"_qs, u"Участники"_qs, u"Анна Петрова"_qs, u"Bob"_qs, u"Повестка дня"_qs,
+                                    u"Hiring"_qs, u"Ход совещания"_qs, u"the budget"_qs, u"Поручения"_qs, u"Review the plan"_qs,
+                                    u"Подготовить бюджет"_qs}) {
+        const qsizetype found = text.indexOf(expected, at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" after position %2 in:\n%3").arg(expected).arg(at).arg(text)));
+        at = found + expected.size();
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("(A4)")));
+    // A PDF that cannot be written leaves nothing and says so.
+    QVERIFY(!exportMeeting(id, m_out.filePath(QStringLiteral("no/such/folder/m.pdf")), QStringLiteral("EN"), &error));
+    QVERIFY(!error.isEmpty());
 }
 
 void MinutesDocumentTest::userCopyComesFirst()

@@ -1,5 +1,7 @@
 #include "docxdocument.h"
 
+#include "docxhtml.h"
+
 #include "bookmarkrange.h"
 #include "docxpackage.h"
 #include "packagerelations.h"
@@ -259,6 +261,11 @@ bool DocxDocument::save(const QString &path, QString *error)
 {
     d->package.setPart(d->documentPart, serialize(d->document));
     return d->package.save(path, error);
+}
+
+QString DocxDocument::toHtml() const
+{
+    return bodyToHtml(d->body(), d->w, d->styles, d->stylesW);
 }
 
 } // namespace quorv::docx

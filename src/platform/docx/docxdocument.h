@@ -38,6 +38,9 @@ public:
     // The styleId of the table style the styles part calls name; empty when there is none.
     QString tableStyleId(const QString &name) const;
 
+    // The body as simple HTML (see docxhtml.h), for a printed or PDF copy of the same content.
+    QString toHtml() const;
+
     // Writes the document to path through a temporary file in the same folder, renamed into place
     // when complete: a failure leaves no file, and an existing file untouched.
     bool save(const QString &path, QString *error);
