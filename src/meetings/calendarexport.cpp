@@ -68,8 +68,7 @@ std::optional<ExportResult> exportCalendar(data::Connection &connection, const Q
         ical::CalendarEvent event = calendarEventOf(meeting, rooms.nameOf(meeting.resourceId));
         if (!event.recurrenceRule.isEmpty())
             for (const QDateTime &gap : deletedOccurrences.values(meeting.id))
-                if (!event.exceptionDates.contains(gap))
-                    event.exceptionDates << gap;
+                addDeletedOccurrence(&event, gap);
         if (!writer.write(event)) {
             *error = writer.errorString();
             return std::nullopt;

@@ -54,6 +54,8 @@ ical::CalendarEvent calendarEventOf(const SchedulerEvent &meeting, const QString
         const auto recurrence = scheduler::RecurrenceText::parse(meeting.recurrenceInfo);
         event.recurrenceRule = recurrence.rule;
         event.exceptionDates = recurrence.exceptionDates;
+        if (!event.allDay && recurrence.zone().isValid())
+            event.timeZone = recurrence.timeZone;
     }
     event.busyStatus = busyStatusOf(meeting.state);
     event.label = meeting.labelColor;
@@ -64,6 +66,14 @@ ical::CalendarEvent calendarEventOf(const SchedulerEvent &meeting, const QString
     return event;
 }
 
+void addDeletedOccurrence(ical::CalendarEvent *event, const QDateTime &localStart)
+{
+    const QTimeZone zone = event->timeZone.isEmpty() ? QTimeZone() : QTimeZone(event->timeZone);
+    const QDateTime gap = scheduler::RecurrenceText::toZoneTime(localStart, zone);
+    if (!event->exceptionDates.contains(gap))
+        event->exceptionDates << gap;
+}
+
 SchedulerEvent meetingOf(const ical::CalendarEvent &event)
 {
     SchedulerEvent meeting;
@@ -72,9 +82,9 @@ SchedulerEvent meetingOf(const ical::CalendarEvent &event)
     meeting.message = event.description;
     meeting.start = event.start;
     meeting.finish = event.end;
-    const scheduler::RecurrenceText recurrence{event.recurrenceRule, event.exceptionDates, false};
+    const scheduler::RecurrenceText recurrence{event.timeZone, event.recurrenceRule, event.exceptionDates, false};
     meeting.eventType = recurrence.rule.isEmpty() ? SchedulerEvent::Single : SchedulerEvent::Pattern;
-    meeting.recurrenceInfo = recurrence.compose(event.allDay);
+    meeting.recurrenceInfo = recurrence.compose(event.allDay, event.start);
     if (event.allDay)
         meeting.options |= SchedulerEvent::AllDay;
     meeting.state = stateOf(event.busyStatus);

@@ -84,7 +84,8 @@ struct RecurrenceExpander::Plan
 {
     icalrecurrencetype rule;       // as stored (UNTIL of a date taken as the end of that day)
     icalrecurrencetype periodRule; // implicit parts written out, no COUNT: valid from any period start
-    QDateTime seriesStart;
+    QDateTime seriesStart; // in the series' own wall-clock time, as are all times of the walk
+    QTimeZone zone;        // of a series that keeps its zone; invalid for local time
     QSet<QDate> excludedDays;
     bool regular = false;
     Unit unit = Unit::Day;
@@ -245,8 +246,10 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
         plan->rule.until.minute = 59;
         plan->rule.until.second = 59;
     }
-    plan->seriesStart = QDateTime(
-        seriesStart.date(), QTime(seriesStart.time().hour(), seriesStart.time().minute(), seriesStart.time().second()));
+    plan->zone = text.zone();
+    const QDateTime start = RecurrenceText::toZoneTime(seriesStart, plan->zone);
+    plan->seriesStart =
+        QDateTime(start.date(), QTime(start.time().hour(), start.time().minute(), start.time().second()));
     plan->interval = plan->rule.interval;
     for (const QDateTime &excluded : text.exceptionDates)
         plan->excludedDays.insert(excluded.date());
@@ -278,7 +281,7 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
         plan->inFirstPeriod = inFirst;
     }
     if (!icaltime_is_null_time(plan->rule.until))
-        plan->lastStartBound = RecurrenceText::fromIcal(plan->rule.until);
+        plan->lastStartBound = RecurrenceText::fromZoneTime(RecurrenceText::fromIcal(plan->rule.until), plan->zone);
     else if (plan->rule.count > 0 && plan->regular)
         plan->lastStartBound = startOf(plan->rule.count - 1, false);
 }
@@ -332,13 +335,20 @@ QList<RecurrenceExpander::Instance> RecurrenceExpander::instancesStartingIn(cons
     if (!m_valid || !from.isValid() || !to.isValid() || to <= from)
         return instances;
     const Plan &plan = *m_plan;
+    // The walk goes in the series' time; a day either way covers any difference of zones.
+    const bool zoned = plan.zone.isValid();
+    const QDateTime walkFrom = zoned ? RecurrenceText::toZoneTime(from, plan.zone).addDays(-1) : from;
+    const QDateTime walkTo = zoned ? RecurrenceText::toZoneTime(to, plan.zone).addDays(1) : to;
     // Occurrences of earlier periods fall on earlier days, so the walk may start with the period of `from`.
-    const qint64 period = plan.regular ? std::max<qint64>(plan.periodOf(from.date()), 0) : 0;
+    const qint64 period = plan.regular ? std::max<qint64>(plan.periodOf(walkFrom.date()), 0) : 0;
     walk(period, [&](int index, const QDateTime &start) {
-        if (start >= to)
+        if (start >= walkTo)
             return false;
-        if (start >= from && !plan.excludedDays.contains(start.date()))
-            instances.append({index, start});
+        if (plan.excludedDays.contains(start.date()))
+            return true;
+        const QDateTime local = zoned ? RecurrenceText::fromZoneTime(start, plan.zone) : start;
+        if (local >= from && local < to)
+            instances.append({index, local});
         return true;
     });
     return instances;
@@ -367,7 +377,7 @@ QDateTime RecurrenceExpander::startOf(int index, bool unlessExcluded) const
         if (at < index)
             return true;
         if (at == index && !(unlessExcluded && plan.excludedDays.contains(start.date())))
-            found = start;
+            found = RecurrenceText::fromZoneTime(start, plan.zone);
         return false;
     });
     return found;

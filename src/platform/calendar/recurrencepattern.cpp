@@ -83,6 +83,7 @@ std::optional<RecurrencePattern> RecurrencePattern::fromText(const QString &text
         pattern.until = RecurrenceText::fromIcal(rule.until).date();
     }
     pattern.exceptionDates = parsed.exceptionDates;
+    pattern.timeZone = parsed.timeZone;
     return pattern;
 }
 
@@ -128,9 +129,9 @@ QString RecurrencePattern::toRule() const
     return result;
 }
 
-QString RecurrencePattern::toText(bool allDay) const
+QString RecurrencePattern::toText(bool allDay, const QDateTime &localStart) const
 {
-    return RecurrenceText{toRule(), exceptionDates, false}.compose(allDay);
+    return RecurrenceText{timeZone, toRule(), exceptionDates, false}.compose(allDay, localStart);
 }
 
 RecurrencePattern::Weekday RecurrencePattern::weekdayOf(const QDate &date)

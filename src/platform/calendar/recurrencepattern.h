@@ -44,12 +44,14 @@ struct RecurrencePattern
     int count = 0; // EndKind::Count: how many occurrences
     QDate until;   // EndKind::Until: the last day an occurrence may fall on
     QList<QDateTime> exceptionDates;
+    QByteArray timeZone; // a series kept in the zone it came in (see RecurrenceText); empty: local
 
     // Parses a series' stored text. Lines other than RRULE and EXDATE are ignored; a rule that
     // libical cannot read, or one outside daily..yearly, gives nothing and the reason in `error`.
     static std::optional<RecurrencePattern> fromText(const QString &text, QString *error = nullptr);
-    // The stored text; all-day series give their exception dates as dates.
-    QString toText(bool allDay = false) const;
+    // The stored text; all-day series give their exception dates as dates. A series with a zone
+    // records its start (local time) in its DTSTART line.
+    QString toText(bool allDay = false, const QDateTime &localStart = {}) const;
     // Only the RRULE value ("FREQ=WEEKLY;BYDAY=MO").
     QString toRule() const;
 

@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace quorv::scheduler {
@@ -30,7 +31,13 @@ RecurrenceText RecurrenceText::parse(const QString &text)
     for (const QString &line : lines) {
         const int colon = line.indexOf(QLatin1Char(':'));
         const QString name = line.left(std::max(colon, 0)).section(QLatin1Char(';'), 0, 0).toUpper();
-        if (name == QLatin1String("RRULE")) {
+        if (name == QLatin1String("DTSTART")) {
+            static const QRegularExpression tzid(QStringLiteral(";TZID=(\"[^\"]*\"|[^;:]*)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch match = tzid.match(line.left(colon));
+            if (match.hasMatch())
+                parsed.timeZone = match.captured(1).remove(QLatin1Char('"')).trimmed().toUtf8();
+        } else if (name == QLatin1String("RRULE")) {
             parsed.rule = line.mid(colon + 1).trimmed();
         } else if (name == QLatin1String("EXDATE")) {
             const QStringList values = line.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -55,21 +62,52 @@ RecurrenceText RecurrenceText::parse(const QString &text)
     return parsed;
 }
 
-QString RecurrenceText::compose(bool allDay) const
+QString RecurrenceText::compose(bool allDay, const QDateTime &localStart) const
 {
     if (rule.isEmpty())
         return {};
-    QStringList lines{QStringLiteral("RRULE:") + rule};
+    const auto stamp = [](const QDateTime &time) -> QString {
+        return time.date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('T') +
+               time.time().toString(QStringLiteral("HHmmss"));
+    };
+    const bool zoned = !allDay && !timeZone.isEmpty();
+    const QString zoneParameter = QStringLiteral(";TZID=") + QString::fromUtf8(timeZone);
+    QStringList lines;
+    if (zoned && localStart.isValid())
+        lines << QStringLiteral("DTSTART") + zoneParameter + QLatin1Char(':') + stamp(toSeriesTime(localStart));
+    lines << QStringLiteral("RRULE:") + rule;
     for (const QDateTime &excluded : exceptionDates) {
         if (!excluded.isValid())
             continue;
-        const QString day = excluded.date().toString(QStringLiteral("yyyyMMdd"));
         if (allDay)
-            lines << QStringLiteral("EXDATE;VALUE=DATE:") + day;
+            lines << QStringLiteral("EXDATE;VALUE=DATE:") + excluded.date().toString(QStringLiteral("yyyyMMdd"));
         else
-            lines << QStringLiteral("EXDATE:") + day + QLatin1Char('T') + excluded.time().toString(QStringLiteral("HHmmss"));
+            lines << QStringLiteral("EXDATE") + (zoned ? zoneParameter : QString()) + QLatin1Char(':') + stamp(excluded);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QTimeZone RecurrenceText::zone() const
+{
+    if (timeZone.isEmpty() || timeZone == QTimeZone::systemTimeZoneId() || !QTimeZone::isTimeZoneIdAvailable(timeZone))
+        return {};
+    return QTimeZone(timeZone);
+}
+
+QDateTime RecurrenceText::toZoneTime(const QDateTime &local, const QTimeZone &zone)
+{
+    if (!zone.isValid() || !local.isValid())
+        return local;
+    const QDateTime there = QDateTime(local.date(), local.time()).toTimeZone(zone);
+    return QDateTime(there.date(), there.time());
+}
+
+QDateTime RecurrenceText::fromZoneTime(const QDateTime &zoneTime, const QTimeZone &zone)
+{
+    if (!zone.isValid() || !zoneTime.isValid())
+        return zoneTime;
+    const QDateTime here = QDateTime(zoneTime.date(), zoneTime.time(), zone).toLocalTime();
+    return QDateTime(here.date(), here.time());
 }
 
 icaltimetype RecurrenceText::toIcal(const QDateTime &time)

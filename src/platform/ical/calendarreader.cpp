@@ -68,6 +68,11 @@ bool CalendarReader::fail(int line, const QString &message)
     return false;
 }
 
+void CalendarReader::note(int line, const QString &message)
+{
+    m_notices << strings::text(QStringLiteral("icalAtLine")).arg(line).arg(message);
+}
+
 bool CalendarReader::collectComponent(const QByteArray &beginLine, QByteArray *text, int *beginLineNumber)
 {
     *beginLineNumber = m_lines->lineNumber();
@@ -207,6 +212,12 @@ std::optional<CalendarEvent> CalendarReader::next()
             return std::nullopt;
         }
         event.line = begins;
+        const QList<QByteArray> unknownZones = m_zones.unknownZones();
+        for (qsizetype zone = m_unknownZonesNoted; zone < unknownZones.size(); ++zone)
+            note(begins, strings::text(QStringLiteral("icalZoneUnknown")).arg(QString::fromUtf8(unknownZones.at(zone).left(80))));
+        m_unknownZonesNoted = unknownZones.size();
+        for (const QString &what : std::as_const(event.notes))
+            note(begins, what);
         return event;
     }
     if (!m_lines->error().isEmpty())

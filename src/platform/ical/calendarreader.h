@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,11 @@ public:
     bool hasError() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
 
+    // What the events read so far carried that could not be kept, each with its line: a second
+    // alarm, an alarm after the start, a time zone known neither to the file nor to the system
+    // (named once; its times are read as floating).
+    QStringList notices() const { return m_notices; }
+
     qint64 size() const { return m_file.size(); }
     qint64 bytesRead() const { return m_lines ? m_lines->bytesRead() : 0; }
 
@@ -42,6 +48,7 @@ private:
     enum class Where { BeforeCalendar, InCalendar, AfterCalendar };
 
     bool fail(int line, const QString &message);
+    void note(int line, const QString &message);
     // Collects the lines of a component from its BEGIN line to the matching END line.
     bool collectComponent(const QByteArray &beginLine, QByteArray *text, int *beginLineNumber);
     // Hands the lines of a VEVENT to libical's parser as they are read, without joining them to a
@@ -54,6 +61,8 @@ private:
     Where m_where = Where::BeforeCalendar;
     qint64 m_limitBytes = defaultLimitBytes;
     QString m_error;
+    QStringList m_notices;
+    qsizetype m_unknownZonesNoted = 0;
     icalparser *m_parser = nullptr;
 };
 

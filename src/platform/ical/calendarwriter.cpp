@@ -2,6 +2,7 @@
 
 #include "eventencoder.h"
 #include "icaltime.h"
+#include "zonedefinition.h"
 
 #include "platform/strings/stringsstore.h"
 
@@ -17,25 +18,6 @@ QByteArray serialise(icalcomponent *component)
     QByteArray result(text);
     icalmemory_free_buffer(text);
     return result;
-}
-
-// libical names its zones "/freeassociation.sourceforge.net/Europe/Berlin"; other calendar
-// programs expect the plain Olson name that our events refer to.
-QByteArray localZoneText()
-{
-    icaltimezone *zone = localZone();
-    if (!zone)
-        return {};
-    icalcomponent *component = icalcomponent_new_clone(icaltimezone_get_component(zone));
-    icalproperty *tzid = icalcomponent_get_first_property(component, ICAL_TZID_PROPERTY);
-    const QByteArray name = localZoneName().toUtf8();
-    if (tzid)
-        icalproperty_set_tzid(tzid, name.constData());
-    else
-        icalcomponent_add_property(component, icalproperty_new_tzid(name.constData()));
-    const QByteArray text = serialise(component);
-    icalcomponent_free(component);
-    return text;
 }
 
 } // namespace
@@ -55,13 +37,22 @@ bool CalendarWriter::open(const QString &path)
         return false;
     }
     QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" + m_productId.toUtf8() + "\r\nCALSCALE:GREGORIAN\r\n";
-    head += localZoneText();
-    return put(head);
+    m_zonesWritten.clear();
+    return put(head) && putZone(localZoneName());
+}
+
+bool CalendarWriter::putZone(const QByteArray &zone)
+{
+    if (zone.isEmpty() || m_zonesWritten.contains(zone))
+        return true;
+    m_zonesWritten.insert(zone);
+    return put(zoneDefinition(zone));
 }
 
 bool CalendarWriter::write(const CalendarEvent &event)
 {
-    if (!put(eventText(event)))
+    // A zone other than the local one is defined just before the first event that uses it.
+    if (!putZone(writtenZone(event)) || !put(eventText(event)))
         return false;
     ++m_events;
     return true;

@@ -3,12 +3,14 @@
 #include "calendarevent.h"
 
 #include <QSaveFile>
+#include <QSet>
 #include <QString>
 
 namespace quorv::ical {
 
 // Writes an iCalendar file event by event: VCALENDAR with VERSION and PRODID, the VTIMEZONE of the
-// local zone under its plain Olson name, then one VEVENT per event. Nothing appears at the path
+// local zone under its plain IANA name, then one VEVENT per event (a series kept in another zone
+// preceded by that zone's VTIMEZONE, once). Nothing appears at the path
 // until commit() succeeds; a writer dropped before that leaves any existing file as it was.
 class CalendarWriter
 {
@@ -27,11 +29,13 @@ public:
 
 private:
     bool put(const QByteArray &text);
+    bool putZone(const QByteArray &zone);
 
     QString m_productId;
     QSaveFile m_file;
     QString m_error;
     int m_events = 0;
+    QSet<QByteArray> m_zonesWritten;
 };
 
 } // namespace quorv::ical

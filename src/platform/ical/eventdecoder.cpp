@@ -6,6 +6,8 @@
 
 #include "platform/strings/stringsstore.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <limits>
 
@@ -24,8 +26,9 @@ QByteArray tzidOf(icalproperty *property)
     return parameter && icalparameter_get_tzid(parameter) ? QByteArray(icalparameter_get_tzid(parameter)) : QByteArray();
 }
 
-// The local time of a date/time value; dateOnly tells whether it was a date.
-bool localTime(icalproperty *property, icaltimetype t, const ZoneTable &zones, QDateTime *result, bool *dateOnly)
+// The instant of a date/time value: in UTC, in a zone, or floating (local time, Qt::LocalTime) for a
+// date, a time without a zone and a time in an unknown zone; dateOnly tells whether it was a date.
+bool instantOf(icalproperty *property, icaltimetype t, const ZoneTable &zones, QDateTime *result, bool *dateOnly)
 {
     QDate date;
     QTime time;
@@ -36,10 +39,41 @@ bool localTime(icalproperty *property, icaltimetype t, const ZoneTable &zones, Q
     if (t.is_date)
         *result = QDateTime(date, QTime(0, 0));
     else if (t.zone == icaltimezone_get_utc_timezone())
-        *result = QDateTime(date, time, Qt::UTC).toLocalTime();
+        *result = QDateTime(date, time, Qt::UTC);
     else
-        *result = zones.toLocal(date, time, tzidOf(property));
+        *result = zones.instant(date, time, tzidOf(property));
     return result->isValid();
+}
+
+// The wall-clock time of an instant in a series' zone, or in local time when the zone is invalid.
+// A floating time keeps its wall-clock time.
+QDateTime wallClock(const QDateTime &instant, const QTimeZone &zone)
+{
+    if (instant.timeSpec() == Qt::LocalTime)
+        return instant;
+    const QDateTime there = zone.isValid() ? instant.toTimeZone(zone) : instant.toLocalTime();
+    return QDateTime(there.date(), there.time());
+}
+
+// The local wall-clock time of a date/time value.
+bool localTime(icalproperty *property, icaltimetype t, const ZoneTable &zones, QDateTime *result, bool *dateOnly)
+{
+    if (!instantOf(property, t, zones, result, dateOnly))
+        return false;
+    *result = wallClock(*result, QTimeZone());
+    return result->isValid();
+}
+
+// The zone a series that starts at this instant recurs in, when it is not local time: the IANA id
+// of the start's zone, "UTC" for a start in UTC; empty for local and floating times.
+QByteArray seriesZoneOf(const QDateTime &startInstant)
+{
+    QByteArray id;
+    if (startInstant.timeSpec() == Qt::UTC)
+        id = "UTC";
+    else if (startInstant.timeSpec() == Qt::TimeZone)
+        id = startInstant.timeZone().id();
+    return id == QTimeZone::systemTimeZoneId() ? QByteArray() : id;
 }
 
 // The raw text of the property's value, as in the file.
@@ -64,7 +98,8 @@ bool countFits(const QByteArray &rule)
     return true;
 }
 
-bool decodeRule(icalproperty *property, const ZoneTable &zones, QString *rule, QString *error)
+bool decodeRule(icalproperty *property, const ZoneTable &zones, const QTimeZone &seriesZone, QString *rule,
+                QString *error)
 {
     const QByteArray raw = valueText(property);
     icalrecurrencetype recurrence = icalproperty_get_rrule(property);
@@ -72,14 +107,14 @@ bool decodeRule(icalproperty *property, const ZoneTable &zones, QString *rule, Q
         *error = strings::text(QStringLiteral("icalRuleNoFrequency")).arg(QString::fromUtf8(raw.left(80)));
         return false;
     }
-    // An UNTIL in UTC becomes local wall-clock time, as every other time of the event is.
+    // An UNTIL in UTC becomes wall-clock time of the series, as its exception dates are.
     if (!icaltime_is_null_time(recurrence.until) && !recurrence.until.is_date) {
         QDateTime until;
-        if (!localTime(property, recurrence.until, zones, &until, nullptr)) {
+        if (!instantOf(property, recurrence.until, zones, &until, nullptr)) {
             *error = strings::text(QStringLiteral("icalRuleImpossibleEnd")).arg(QString::fromUtf8(raw.left(80)));
             return false;
         }
-        recurrence.until = wallClockTime(until, false);
+        recurrence.until = wallClockTime(wallClock(until, seriesZone), false);
     }
     char *normalised = icalrecurrencetype_as_string_r(&recurrence);
     *rule = text(normalised);
@@ -101,29 +136,72 @@ std::optional<BusyStatus> busyStatusFrom(const QByteArray &value)
     return std::nullopt;
 }
 
-// Minutes before the start at which the first alarm goes off; an alarm after the start counts as 0.
-std::optional<int> alarmMinutes(icalcomponent *vevent, const CalendarEvent &event, const ZoneTable &zones)
+// "90 min", "2 d 3 h", "45 s": how far an alarm is from the start, for a note.
+QString durationText(qint64 seconds)
 {
-    icalcomponent *alarm = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT);
-    if (!alarm)
-        return std::nullopt;
+    QStringList parts;
+    const qint64 days = seconds / 86400;
+    const qint64 hours = seconds % 86400 / 3600;
+    const qint64 minutes = seconds % 3600 / 60;
+    if (days)
+        parts << strings::text(QStringLiteral("icalDays")).arg(days);
+    if (hours)
+        parts << strings::text(QStringLiteral("icalHours")).arg(hours);
+    if (minutes)
+        parts << strings::text(QStringLiteral("icalMinutes")).arg(minutes);
+    if (seconds % 60 || parts.isEmpty())
+        parts << strings::text(QStringLiteral("icalSeconds")).arg(seconds % 60);
+    return parts.join(QLatin1Char(' '));
+}
+
+// Seconds before the start at which an alarm goes off (negative: after the start); nullopt when its
+// trigger cannot be read. A trigger relative to the end or at an absolute time is converted with
+// the event's times.
+std::optional<qint64> alarmSecondsBeforeStart(icalcomponent *alarm, const CalendarEvent &event,
+                                              const ZoneTable &zones)
+{
     icalproperty *property = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
     if (!property)
         return std::nullopt;
     const icaltriggertype trigger = icalproperty_get_trigger(property);
-    qint64 secondsBefore = 0;
     if (!icaltime_is_null_time(trigger.time)) {
         QDateTime when;
         if (!localTime(property, trigger.time, zones, &when, nullptr))
             return std::nullopt;
-        secondsBefore = when.secsTo(event.start);
-    } else {
-        secondsBefore = -qint64(icaldurationtype_as_int(trigger.duration));
-        icalparameter *related = icalproperty_get_first_parameter(property, ICAL_RELATED_PARAMETER);
-        if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
-            secondsBefore -= event.start.secsTo(event.end);
+        return when.secsTo(event.start);
     }
-    return int(std::clamp<qint64>(secondsBefore / 60, 0, std::numeric_limits<int>::max()));
+    if (icaldurationtype_is_bad_duration(trigger.duration))
+        return std::nullopt;
+    // libical's own sum of a duration overflows an int past some 68 years.
+    const icaldurationtype &d = trigger.duration;
+    const qint64 length = ((qint64(d.weeks) * 7 + d.days) * 24 + d.hours) * 3600 + qint64(d.minutes) * 60 + d.seconds;
+    qint64 secondsBefore = d.is_neg ? length : -length;
+    icalparameter *related = icalproperty_get_first_parameter(property, ICAL_RELATED_PARAMETER);
+    if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
+        secondsBefore -= event.start.secsTo(event.end);
+    return secondsBefore;
+}
+
+// The reminder: the first alarm that goes off a whole number of minutes before the start (or at
+// it) is kept exactly. An alarm after the start, one between minutes, and every further alarm
+// cannot be kept; each is said in a note rather than turned into another time.
+void decodeAlarms(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *event)
+{
+    for (icalcomponent *alarm = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT); alarm;
+         alarm = icalcomponent_get_next_component(vevent, ICAL_VALARM_COMPONENT)) {
+        const std::optional<qint64> seconds = alarmSecondsBeforeStart(alarm, *event, zones);
+        if (event->alarmMinutesBeforeStart) {
+            event->notes << strings::text(QStringLiteral("icalAlarmFurther")).arg(*event->alarmMinutesBeforeStart);
+        } else if (!seconds) {
+            event->notes << strings::text(QStringLiteral("icalAlarmUnreadable"));
+        } else if (*seconds < 0) {
+            event->notes << strings::text(QStringLiteral("icalAlarmAfterStart")).arg(durationText(-*seconds));
+        } else if (*seconds % 60 != 0 || *seconds / 60 > std::numeric_limits<int>::max()) {
+            event->notes << strings::text(QStringLiteral("icalAlarmNotKept")).arg(durationText(*seconds));
+        } else {
+            event->alarmMinutesBeforeStart = int(*seconds / 60);
+        }
+    }
 }
 
 // libical replaces a value it cannot parse by an X-LIC-ERROR property. For the properties an event
@@ -174,11 +252,16 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
         *error = strings::text(QStringLiteral("icalEventNoStart"));
         return false;
     }
-    if (!localTime(start, icalproperty_get_dtstart(start), zones, &event->start, &event->allDay)) {
+    QDateTime startInstant;
+    if (!instantOf(start, icalproperty_get_dtstart(start), zones, &startInstant, &event->allDay)) {
         *error =
             strings::text(QStringLiteral("icalEventImpossibleStart")).arg(QString::fromUtf8(valueText(start).left(40)));
         return false;
     }
+    event->start = wallClock(startInstant, QTimeZone());
+    // A series recurs in the zone of its start, so that its UNTIL and exception dates are given there.
+    const QByteArray startZone = event->allDay ? QByteArray() : seriesZoneOf(startInstant);
+    const QTimeZone seriesZone = startZone.isEmpty() ? QTimeZone() : QTimeZone(startZone);
     if (icalproperty *end = icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY)) {
         if (!localTime(end, icalproperty_get_dtend(end), zones, &event->end, nullptr)) {
             *error =
@@ -220,17 +303,17 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
             break;
         }
         case ICAL_RRULE_PROPERTY:
-            if (event->recurrenceRule.isEmpty() && !decodeRule(p, zones, &event->recurrenceRule, error))
+            if (event->recurrenceRule.isEmpty() && !decodeRule(p, zones, seriesZone, &event->recurrenceRule, error))
                 return false;
             break;
         case ICAL_EXDATE_PROPERTY: {
             QDateTime exception;
-            if (!localTime(p, icalproperty_get_exdate(p), zones, &exception, nullptr)) {
+            if (!instantOf(p, icalproperty_get_exdate(p), zones, &exception, nullptr)) {
                 *error = strings::text(QStringLiteral("icalExceptionImpossibleDate"))
                              .arg(QString::fromUtf8(valueText(p).left(40)));
                 return false;
             }
-            event->exceptionDates << exception;
+            event->exceptionDates << wallClock(exception, seriesZone);
             break;
         }
         case ICAL_TRANSP_PROPERTY:
@@ -256,7 +339,9 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
     }
     if (event->recurrenceRule.isEmpty())
         event->exceptionDates.clear();
-    event->alarmMinutesBeforeStart = alarmMinutes(vevent, *event, zones);
+    else
+        event->timeZone = startZone;
+    decodeAlarms(vevent, zones, event);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "eventencoder.h"
 
 #include "icaltime.h"
+#include "zonedefinition.h"
+
+#include <QTimeZone>
 
 #include <QUuid>
 
@@ -19,19 +22,28 @@ const char *busyStatusText(BusyStatus status)
     return "BUSY";
 }
 
-// A time property in the form the event asks for: a date, a wall-clock time in the local zone, or
-// UTC where libical does not know the local zone.
-icalproperty *timeProperty(icalproperty *(*make)(icaltimetype), const QDateTime &local, bool allDay)
+// The instant of a wall-clock time of the event's series (see CalendarEvent::timeZone).
+QDateTime seriesInstant(const QDateTime &wall, const CalendarEvent &event)
 {
-    if (allDay) {
-        icalproperty *property = make(wallClockTime(local, true));
-        return property;
-    }
-    const QString zone = localZoneName();
+    if (event.timeZone.isEmpty())
+        return wall;
+    const QTimeZone zone(event.timeZone);
+    return zone.isValid() ? QDateTime(wall.date(), wall.time(), zone) : wall;
+}
+
+// A time property in the zone the event is written in (a date for an all-day event), or in UTC
+// where no zone can be written.
+icalproperty *timeProperty(icalproperty *(*make)(icaltimetype), const QDateTime &instant, bool allDay,
+                           const QByteArray &zone)
+{
+    if (allDay)
+        return make(wallClockTime(instant, true));
     if (zone.isEmpty())
-        return make(utcTime(local));
-    icalproperty *property = make(wallClockTime(local, false));
-    icalproperty_add_parameter(property, icalparameter_new_tzid(zone.toUtf8().constData()));
+        return make(utcTime(instant));
+    QDateTime wall = zone == localZoneName() ? instant.toLocalTime() : instant.toTimeZone(QTimeZone(zone));
+    wall = QDateTime(wall.date(), wall.time());
+    icalproperty *property = make(wallClockTime(wall, false));
+    icalproperty_add_parameter(property, icalparameter_new_tzid(zone.constData()));
     return property;
 }
 
@@ -51,19 +63,20 @@ icalproperty *customProperty(const char *name, const QByteArray &value)
     return property;
 }
 
-// An UNTIL with a time of day is stored as local wall-clock time; a rule of an event with a zone
-// must give it in UTC.
-icalproperty *ruleProperty(const QString &rule, bool allDay)
+// An UNTIL with a time of day is stored as wall-clock time of the series; a rule of an event with a
+// zone must give it in UTC.
+icalproperty *ruleProperty(const QString &rule, const CalendarEvent &event)
 {
+    const bool allDay = event.allDay;
     icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.toUtf8().constData());
     if (recurrence.freq == ICAL_NO_RECURRENCE)
         return nullptr;
     if (!icaltime_is_null_time(recurrence.until) && !recurrence.until.is_date && !allDay
         && recurrence.until.zone != icaltimezone_get_utc_timezone()) {
         const icaltimetype u = recurrence.until;
-        const QDateTime local(QDate(u.year, u.month, u.day), QTime(u.hour, u.minute, u.second));
-        if (local.isValid())
-            recurrence.until = utcTime(local);
+        const QDateTime wall(QDate(u.year, u.month, u.day), QTime(u.hour, u.minute, u.second));
+        if (wall.isValid())
+            recurrence.until = utcTime(seriesInstant(wall, event));
     }
     return icalproperty_new_rrule(recurrence);
 }
@@ -116,6 +129,13 @@ QByteArray escapedText(const QString &text)
 
 } // namespace
 
+QByteArray writtenZone(const CalendarEvent &event)
+{
+    if (!event.allDay && !event.timeZone.isEmpty() && !zoneDefinition(event.timeZone).isEmpty())
+        return writtenZoneName(event.timeZone);
+    return localZoneName();
+}
+
 QByteArray resourceLines(const QStringList &resources)
 {
     QByteArray lines;
@@ -134,9 +154,10 @@ icalcomponent *encodeEvent(const CalendarEvent &event)
     const QString uid = event.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : event.uid;
     add(textProperty(icalproperty_new_uid, uid));
     add(icalproperty_new_dtstamp(utcTime(QDateTime::currentDateTime())));
-    add(timeProperty(makeDtstart, event.start, event.allDay));
+    const QByteArray zone = writtenZone(event);
+    add(timeProperty(makeDtstart, event.start, event.allDay, zone));
     if (event.end.isValid())
-        add(timeProperty(makeDtend, event.end, event.allDay));
+        add(timeProperty(makeDtend, event.end, event.allDay, zone));
     if (!event.summary.isEmpty())
         add(textProperty(icalproperty_new_summary, event.summary));
     if (!event.description.isEmpty())
@@ -144,9 +165,9 @@ icalcomponent *encodeEvent(const CalendarEvent &event)
     if (!event.location.isEmpty())
         add(textProperty(icalproperty_new_location, event.location));
     if (!event.recurrenceRule.isEmpty()) {
-        add(ruleProperty(event.recurrenceRule, event.allDay));
+        add(ruleProperty(event.recurrenceRule, event));
         for (const QDateTime &exception : event.exceptionDates)
-            add(timeProperty(makeExdate, exception, event.allDay));
+            add(timeProperty(makeExdate, seriesInstant(exception, event), event.allDay, zone));
     }
     if (event.busyStatus)
         add(customProperty(busyStatusProperty, busyStatusText(*event.busyStatus)));

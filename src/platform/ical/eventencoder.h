@@ -10,6 +10,10 @@ namespace quorv::ical {
 // resourceLines). The caller frees it.
 icalcomponent *encodeEvent(const CalendarEvent &event);
 
+// The TZID an event's times are written with: a series' own zone, else the local zone; empty when
+// they are written in UTC. The file must carry its VTIMEZONE (see zoneDefinition).
+QByteArray writtenZone(const CalendarEvent &event);
+
 // The RESOURCES lines of an event, folded. libical leaves commas in RESOURCES unescaped, which
 // would split a room called "Room 1, east wing" into two.
 QByteArray resourceLines(const QStringList &resources);

@@ -1,5 +1,7 @@
 #include "icaltime.h"
 
+#include "zonedefinition.h"
+
 #include <QTimeZone>
 
 #include <mutex>
@@ -12,38 +14,13 @@ void initialiseLibical()
     std::call_once(once, [] { icalerror_set_errors_are_fatal(0); });
 }
 
-namespace {
-struct LocalZone
+QByteArray localZoneName()
 {
-    QString name;
-    icaltimezone *zone = nullptr;
-};
-
-const LocalZone &theLocalZone()
-{
-    static const LocalZone local = [] {
-        initialiseLibical();
-        LocalZone result;
+    static const QByteArray name = [] {
         const QByteArray id = QTimeZone::systemTimeZoneId();
-        if (id.isEmpty() || id == "UTC" || id.startsWith("Etc/"))
-            return result;
-        result.zone = icaltimezone_get_builtin_timezone(id.constData());
-        if (result.zone)
-            result.name = QString::fromLatin1(id);
-        return result;
+        return zoneDefinition(id).isEmpty() ? QByteArray() : writtenZoneName(id);
     }();
-    return local;
-}
-} // namespace
-
-QString localZoneName()
-{
-    return theLocalZone().name;
-}
-
-icaltimezone *localZone()
-{
-    return theLocalZone().zone;
+    return name;
 }
 
 icaltimetype wallClockTime(const QDateTime &local, bool dateOnly)

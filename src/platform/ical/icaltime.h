@@ -10,11 +10,9 @@ namespace quorv::ical {
 // Sets libical up once per process: errors are reported, never fatal.
 void initialiseLibical();
 
-// The Olson name of the local zone ("Europe/Berlin") when libical knows its rules, else empty:
-// then times are written in UTC.
-QString localZoneName();
-// The local zone as libical knows it, or nullptr.
-icaltimezone *localZone();
+// The IANA id of the local zone ("Europe/Berlin", "UTC") when its VTIMEZONE can be written, else
+// empty: then times are written in UTC.
+QByteArray localZoneName();
 
 // The wall-clock fields of a local date/time (or of a date, for all-day values), without a zone.
 icaltimetype wallClockTime(const QDateTime &local, bool dateOnly);

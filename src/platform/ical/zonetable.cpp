@@ -2,35 +2,34 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace quorv::ical {
 
-ZoneTable::~ZoneTable()
-{
-    for (icaltimezone *zone : std::as_const(m_definitions))
-        icaltimezone_free(zone, 1);
-}
-
-bool ZoneTable::addDefinition(icalcomponent *vtimezone)
-{
-    icalproperty *tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
-    if (!tzid || !icalproperty_get_tzid(tzid)) {
-        icalcomponent_free(vtimezone);
-        return false;
-    }
-    const QByteArray name(icalproperty_get_tzid(tzid));
-    icaltimezone *zone = icaltimezone_new();
-    if (!icaltimezone_set_component(zone, vtimezone)) {
-        icaltimezone_free(zone, 1);
-        icalcomponent_free(vtimezone);
-        return false;
-    }
-    if (icaltimezone *previous = m_definitions.value(name))
-        icaltimezone_free(previous, 1);
-    m_definitions.insert(name, zone);
-    return true;
-}
-
 namespace {
+
+// An observance rule more often than monthly would make libical expand thousands of changes a year.
+bool observancesAreSane(icalcomponent *vtimezone)
+{
+    int observances = 0;
+    for (icalcomponent *c = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT)
+            continue;
+        ++observances;
+        if (!icalcomponent_get_first_property(c, ICAL_TZOFFSETTO_PROPERTY))
+            return false;
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
+                return false;
+        }
+    }
+    return observances > 0;
+}
+
 QTimeZone findSystemZone(const QByteArray &tzid)
 {
     // "/freeassociation.sourceforge.net/Europe/Berlin", "/mozilla.org/20050126_1/Europe/Berlin": the
@@ -47,27 +46,118 @@ QTimeZone findSystemZone(const QByteArray &tzid)
     const QByteArray fromWindows = QTimeZone::windowsIdToDefaultIanaId(tzid.trimmed());
     return fromWindows.isEmpty() ? QTimeZone() : QTimeZone(fromWindows);
 }
+
+// Offsets of a defined zone at noon UTC on the 1st and 15th of each month of two years.
+QList<int> sampleOffsets(icaltimezone *zone, int year)
+{
+    QList<int> offsets;
+    for (int y = year; y <= year + 1; ++y)
+        for (int month = 1; month <= 12; ++month)
+            for (int day : {1, 15}) {
+                icaltimetype t = icaltime_null_time();
+                t.year = y;
+                t.month = month;
+                t.day = day;
+                t.hour = 12;
+                int daylight = 0;
+                offsets << icaltimezone_get_utc_offset_of_utc_time(zone, &t, &daylight);
+            }
+    return offsets;
+}
+
+QList<int> sampleOffsets(const QTimeZone &zone, int year)
+{
+    QList<int> offsets;
+    for (int y = year; y <= year + 1; ++y)
+        for (int month = 1; month <= 12; ++month)
+            for (int day : {1, 15})
+                offsets << zone.offsetFromUtc(QDateTime(QDate(y, month, day), QTime(12, 0), Qt::UTC));
+    return offsets;
+}
+
+// A system zone whose offsets agree with a file's own definition over this year and the next.
+// The main zone of each Windows zone is tried first, so Berlin's rules find "Europe/Berlin" or
+// "Europe/Paris" rather than some small place with the same rules.
+QByteArray matchingSystemZone(icaltimezone *zone)
+{
+    const int year = QDate::currentDate().year();
+    const QList<int> wanted = sampleOffsets(zone, year);
+    QList<QByteArray> candidates;
+    // Summer time only ever adds, so the smallest offset is the standard one.
+    const QList<QByteArray> all = QTimeZone::availableTimeZoneIds(*std::min_element(wanted.begin(), wanted.end()));
+    for (const QByteArray &id : all) {
+        const QByteArray windowsId = QTimeZone::ianaIdToWindowsId(id);
+        if (!windowsId.isEmpty() && QTimeZone::windowsIdToDefaultIanaId(windowsId) == id)
+            candidates.prepend(id);
+        else
+            candidates.append(id);
+    }
+    for (const QByteArray &id : std::as_const(candidates)) {
+        if (id.startsWith("Etc/") || id == "UTC")
+            continue;
+        if (sampleOffsets(QTimeZone(id), year) == wanted)
+            return id;
+    }
+    return {};
+}
+
 } // namespace
+
+ZoneTable::~ZoneTable()
+{
+    for (icaltimezone *zone : std::as_const(m_definitions))
+        icaltimezone_free(zone, 1);
+}
+
+bool ZoneTable::addDefinition(icalcomponent *vtimezone)
+{
+    icalproperty *tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
+    if (!tzid || !icalproperty_get_tzid(tzid) || !observancesAreSane(vtimezone)) {
+        icalcomponent_free(vtimezone);
+        return false;
+    }
+    const QByteArray name(icalproperty_get_tzid(tzid));
+    icaltimezone *zone = icaltimezone_new();
+    if (!icaltimezone_set_component(zone, vtimezone)) {
+        icaltimezone_free(zone, 1);
+        icalcomponent_free(vtimezone);
+        return false;
+    }
+    if (icaltimezone *previous = m_definitions.value(name))
+        icaltimezone_free(previous, 1);
+    m_definitions.insert(name, zone);
+    m_systemZones.remove(name);
+    return true;
+}
 
 QTimeZone ZoneTable::systemZone(const QByteArray &tzid) const
 {
     auto known = m_systemZones.constFind(tzid);
-    if (known == m_systemZones.constEnd())
-        known = m_systemZones.insert(tzid, findSystemZone(tzid));
+    if (known == m_systemZones.constEnd()) {
+        QTimeZone zone = findSystemZone(tzid);
+        if (!zone.isValid())
+            if (icaltimezone *defined = m_definitions.value(tzid))
+                if (const QByteArray id = matchingSystemZone(defined); !id.isEmpty())
+                    zone = QTimeZone(id);
+        known = m_systemZones.insert(tzid, zone);
+    }
     return *known;
 }
 
-QDateTime ZoneTable::toLocal(const QDate &date, const QTime &time, const QByteArray &tzid) const
+QByteArray ZoneTable::systemZoneId(const QByteArray &tzid) const
+{
+    const QTimeZone zone = systemZone(tzid);
+    return zone.isValid() ? zone.id() : QByteArray();
+}
+
+QDateTime ZoneTable::instant(const QDate &date, const QTime &time, const QByteArray &tzid) const
 {
     if (tzid.isEmpty())
         return QDateTime(date, time);
     // The system's rules are complete; a file's own definition is often cut down to a few years.
     const QTimeZone zone = systemZone(tzid);
-    static const QByteArray localId = QTimeZone::systemTimeZoneId();
-    if (zone.isValid() && zone.id() == localId)
-        return QDateTime(date, time);
     if (zone.isValid())
-        return QDateTime(date, time, zone).toLocalTime();
+        return QDateTime(date, time, zone);
     if (icaltimezone *defined = m_definitions.value(tzid)) {
         icaltimetype t = icaltime_null_time();
         t.year = date.year();
@@ -78,8 +168,13 @@ QDateTime ZoneTable::toLocal(const QDate &date, const QTime &time, const QByteAr
         t.second = time.second();
         icaltimezone_convert_time(&t, defined, icaltimezone_get_utc_timezone());
         const QDateTime utc(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
+        // With the offset of that moment: a zone of the file's own is no zone a series can recur in.
         if (utc.isValid())
-            return utc.toLocalTime();
+            return QDateTime(date, time, Qt::OffsetFromUTC, int(utc.secsTo(QDateTime(date, time, Qt::UTC))));
+    }
+    if (!m_unknownSet.contains(tzid)) {
+        m_unknownSet.insert(tzid);
+        m_unknown << tzid;
     }
     return QDateTime(date, time);
 }

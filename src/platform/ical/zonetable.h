@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QTimeZone>
 
 namespace quorv::ical {
@@ -19,12 +21,23 @@ public:
     ZoneTable(const ZoneTable &) = delete;
     ZoneTable &operator=(const ZoneTable &) = delete;
 
-    // Takes over a VTIMEZONE of the file; false when it defines no zone.
+    // Takes over a VTIMEZONE of the file; false when it defines no usable zone: no TZID, no
+    // observance, or observances that recur more often than monthly (which would cost hours to
+    // expand). Such a TZID then counts as unknown.
     bool addDefinition(icalcomponent *vtimezone);
 
-    // The local wall-clock time of a wall-clock time in the zone named tzid. A zone that neither the
-    // file nor the system defines is taken as local time, as a time without a zone is.
-    QDateTime toLocal(const QDate &date, const QTime &time, const QByteArray &tzid) const;
+    // A wall-clock time in the zone named tzid, as an instant: in a system zone, or with its offset
+    // from UTC for a zone only the file defines. A time
+    // without a zone, and one in a zone that neither the file nor the system defines, is floating:
+    // it keeps its wall-clock time and comes back in local time. The unknown TZID is remembered.
+    QDateTime instant(const QDate &date, const QTime &time, const QByteArray &tzid) const;
+
+    // The IANA id of the system zone a TZID stands for: its Olson or Windows name, or for a zone
+    // the file defines under another name, a system zone with the same offsets; empty if none.
+    QByteArray systemZoneId(const QByteArray &tzid) const;
+
+    // TZIDs that were used but are known neither to the file nor to the system, in order of use.
+    QList<QByteArray> unknownZones() const { return m_unknown; }
 
 private:
     QTimeZone systemZone(const QByteArray &tzid) const;
@@ -32,6 +45,8 @@ private:
     QHash<QByteArray, icaltimezone *> m_definitions;
     // Looking a name up among the system's zones is slow; a file names few zones many times.
     mutable QHash<QByteArray, QTimeZone> m_systemZones;
+    mutable QList<QByteArray> m_unknown;
+    mutable QSet<QByteArray> m_unknownSet;
 };
 
 } // namespace quorv::ical

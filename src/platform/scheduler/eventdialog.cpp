@@ -306,7 +306,7 @@ SchedulerEvent EventDialog::event() const
 
     if (m_recurrenceEdited) {
         result.eventType = m_recurrence ? SchedulerEvent::Pattern : SchedulerEvent::Single;
-        result.recurrenceInfo = m_recurrence ? m_recurrence->toText(m_allDay->isChecked()) : QString();
+        result.recurrenceInfo = m_recurrence ? m_recurrence->toText(m_allDay->isChecked(), result.start) : QString();
     }
     return result;
 }

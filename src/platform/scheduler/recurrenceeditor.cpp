@@ -128,6 +128,7 @@ void RecurrenceEditor::setPattern(const RecurrencePattern &pattern, const QDate 
 {
     m_seriesStart = seriesStart.isValid() ? seriesStart : QDate::currentDate();
     m_exceptionDates = pattern.exceptionDates;
+    m_timeZone = pattern.timeZone;
     m_frequencies[std::size_t(pattern.frequency)]->setChecked(true);
     m_pages->setPattern(pattern, m_seriesStart);
     writeDates();
@@ -156,6 +157,7 @@ RecurrencePattern RecurrenceEditor::pattern() const
         result.until = m_until->date();
     }
     result.exceptionDates = m_exceptionDates;
+    result.timeZone = m_timeZone;
     return result;
 }
 

@@ -61,6 +61,7 @@ private:
     QDateEdit *m_until;
     QDate m_seriesStart;
     QList<QDateTime> m_exceptionDates;
+    QByteArray m_timeZone; // kept as it came: the editor changes the rule, not its zone
     std::function<void(const QString &)> m_showMessage;
 };
 

@@ -269,6 +269,23 @@ void TestRecurrence::textToPattern()
     QCOMPARE(pattern->toText(true),
              QStringLiteral("RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2\nEXDATE;VALUE=DATE:20260210"));
 
+    // A series kept in its own zone stays in it when the editor rewrites its rule; the DTSTART line
+    // records the (local, Berlin) start in that zone.
+    auto zoned = RecurrencePattern::fromText(
+        "DTSTART;TZID=America/New_York:20260105T093000\nRRULE:FREQ=WEEKLY\nEXDATE;TZID=America/New_York:20260112T093000");
+    QVERIFY(zoned.has_value());
+    QCOMPARE(zoned->timeZone, QByteArray("America/New_York"));
+    zoned->interval = 2;
+    QCOMPARE(zoned->toText(false, at("2026-01-05T16:30:00")),
+             QStringLiteral("DTSTART;TZID=America/New_York:20260105T103000\nRRULE:FREQ=WEEKLY;INTERVAL=2\n"
+                            "EXDATE;TZID=America/New_York:20260112T093000"));
+    // Its occurrences are at 09:30 New York time, before and after both zones change to summer time.
+    const RecurrenceExpander expander(zoned->toText(false, at("2026-01-05T15:30:00")), at("2026-01-05T15:30:00"));
+    QList<QDateTime> starts;
+    for (const auto &instance : expander.instancesStartingIn(at("2026-03-01T00:00:00"), at("2026-04-10T00:00:00")))
+        starts << instance.start;
+    QCOMPARE(starts, (QList<QDateTime>{at("2026-03-02T15:30:00"), at("2026-03-16T14:30:00"), at("2026-03-30T15:30:00")}));
+
     QString error;
     QVERIFY(!RecurrencePattern::fromText("RRULE:FREQ=MINUTELY", &error).has_value());
     QVERIFY(!error.isEmpty());

@@ -27,10 +27,16 @@ QByteArray vevent(const QByteArray &properties)
     return "BEGIN:VEVENT\r\nUID:1@elsewhere\r\nDTSTAMP:20260101T000000Z\r\n" + properties + "END:VEVENT\r\n";
 }
 
+QByteArray alarm(const QByteArray &trigger)
+{
+    return "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Soon\r\n" + trigger + "\r\nEND:VALARM\r\n";
+}
+
 struct ReadResult
 {
     QList<CalendarEvent> events;
     QString error;
+    QStringList notices;
 };
 
 ReadResult readText(const QByteArray &text, qint64 limit = ical::CalendarReader::defaultLimitBytes)
@@ -39,17 +45,18 @@ ReadResult readText(const QByteArray &text, qint64 limit = ical::CalendarReader:
     const QString path = folder.filePath(QStringLiteral("in.ics"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {{}, QStringLiteral("cannot write the test file")};
+        return {{}, QStringLiteral("cannot write the test file"), {}};
     file.write(text);
     file.close();
     ical::CalendarReader reader;
     reader.setLimitBytes(limit);
     ReadResult result;
     if (!reader.open(path))
-        return {{}, reader.errorString()};
+        return {{}, reader.errorString(), {}};
     while (auto next = reader.next())
         result.events << *next;
     result.error = reader.errorString();
+    result.notices = reader.notices();
     return result;
 }
 
@@ -118,6 +125,34 @@ private Q_SLOTS:
         QCOMPARE(read.events.first().start, local(2026, 12, 14, 10));
     }
 
+    void zonesWithoutUsableRulesAreFloatingAndSaidOnce_data()
+    {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::newRow("no definition") << QByteArray();
+        QTest::newRow("no observance") << QByteArray("BEGIN:VTIMEZONE\r\nTZID:Mars/Olympus\r\nEND:VTIMEZONE\r\n");
+        // An observance every hour would cost libical minutes and gigabytes to expand.
+        QTest::newRow("hourly observance")
+            << QByteArray("BEGIN:VTIMEZONE\r\nTZID:Mars/Olympus\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+                          "RRULE:FREQ=HOURLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
+        QTest::newRow("observance without offset")
+            << QByteArray("BEGIN:VTIMEZONE\r\nTZID:Mars/Olympus\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+                          "END:STANDARD\r\nEND:VTIMEZONE\r\n");
+    }
+
+    void zonesWithoutUsableRulesAreFloatingAndSaidOnce()
+    {
+        QFETCH(QByteArray, definition);
+        const QByteArray times = "DTSTART;TZID=Mars/Olympus:20261214T100000\r\nDTEND;TZID=Mars/Olympus:20261214T110000\r\n";
+        const ReadResult read = readText(calendar(definition + vevent(times) + vevent(times)));
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.events.size(), 2);
+        QCOMPARE(read.events.at(1).start, local(2026, 12, 14, 10));
+        QCOMPARE(read.events.at(1).end, local(2026, 12, 14, 11));
+        QCOMPARE(read.notices.size(), 1);
+        QVERIFY2(read.notices.first().contains(QLatin1String("\"Mars/Olympus\" is defined neither")),
+                 qPrintable(read.notices.first()));
+    }
+
     void properties()
     {
         const QByteArray text = calendar(vevent(
@@ -156,30 +191,50 @@ private Q_SLOTS:
 
     void alarms_data()
     {
-        QTest::addColumn<QByteArray>("alarm");
-        QTest::addColumn<int>("minutesBefore"); // -1: no alarm
+        QTest::addColumn<QByteArray>("alarms");
+        QTest::addColumn<int>("minutesBefore"); // -1: no reminder
+        QTest::addColumn<QString>("notice");    // what is said of the alarms not kept, in order
 
-        QTest::newRow("none") << QByteArray() << -1;
-        QTest::newRow("before the start") << QByteArray("TRIGGER:-PT1H\r\n") << 60;
-        QTest::newRow("a day before") << QByteArray("TRIGGER:-P1D\r\n") << 1440;
-        QTest::newRow("at the start") << QByteArray("TRIGGER:PT0S\r\n") << 0;
-        QTest::newRow("after the start counts as at it") << QByteArray("TRIGGER:PT5M\r\n") << 0;
-        QTest::newRow("before the end") << QByteArray("TRIGGER;RELATED=END:-PT2H\r\n") << 30; // the meeting lasts 90 minutes
-        QTest::newRow("at a fixed time") << QByteArray("TRIGGER;VALUE=DATE-TIME:20261214T084500Z\r\n") << 15;
+        // The meeting is 10:00-11:30 Berlin time (09:00-10:30 UTC).
+        QTest::newRow("none") << QByteArray() << -1 << QString();
+        QTest::newRow("before the start") << alarm("TRIGGER:-PT1H") << 60 << QString();
+        QTest::newRow("a day before") << alarm("TRIGGER:-P1D") << 1440 << QString();
+        QTest::newRow("at the start") << alarm("TRIGGER:PT0S") << 0 << QString();
+        QTest::newRow("before the end, inside the meeting")
+            << alarm("TRIGGER;RELATED=END:-PT5M") << -1 << QStringLiteral("line 4: an alarm 1 h 25 min after the start");
+        QTest::newRow("before the end, before the start") << alarm("TRIGGER;RELATED=END:-PT2H") << 30 << QString();
+        QTest::newRow("at a fixed time") << alarm("TRIGGER;VALUE=DATE-TIME:20261214T084500Z") << 15 << QString();
+        QTest::newRow("at a fixed time after the start")
+            << alarm("TRIGGER;VALUE=DATE-TIME:20261214T093000Z") << -1 << QStringLiteral("an alarm 30 min after the start");
+        QTest::newRow("after the start") << alarm("TRIGGER:PT5M") << -1 << QStringLiteral("an alarm 5 min after the start");
+        QTest::newRow("between minutes") << alarm("TRIGGER:-PT90S") << -1 << QStringLiteral("an alarm 1 min 30 s before");
+        QTest::newRow("years before") << alarm("TRIGGER:-P520W") << 520 * 7 * 1440 << QString();
+        QTest::newRow("a century before, at a fixed time")
+            << alarm("TRIGGER;VALUE=DATE-TIME:19261214T090000Z") << int(QDate(1926, 12, 14).daysTo(QDate(2026, 12, 14)) * 1440)
+            << QString();
+        QTest::newRow("the first of two is kept")
+            << alarm("TRIGGER:-PT10M") + alarm("TRIGGER:-PT1H") << 10
+            << QStringLiteral("a further alarm was not kept: a meeting has one reminder (kept: 10 min before the start)");
+        QTest::newRow("the first that can be kept")
+            << alarm("TRIGGER;RELATED=END:-PT5M") + alarm("TRIGGER:-PT30M") << 30
+            << QStringLiteral("an alarm 1 h 25 min after the start");
     }
 
     void alarms()
     {
-        QFETCH(QByteArray, alarm);
+        QFETCH(QByteArray, alarms);
         QFETCH(int, minutesBefore);
+        QFETCH(QString, notice);
         QByteArray properties = "DTSTART;TZID=Europe/Berlin:20261214T100000\r\nDTEND;TZID=Europe/Berlin:20261214T113000\r\n";
-        if (!alarm.isEmpty())
-            properties += "BEGIN:VALARM\r\nACTION:AUDIO\r\n" + alarm + "END:VALARM\r\n";
-        const ReadResult read = readText(calendar(vevent(properties)));
+        const ReadResult read = readText(calendar(vevent(properties + alarms)));
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QCOMPARE(read.events.size(), 1);
         QCOMPARE(read.events.first().alarmMinutesBeforeStart,
                  minutesBefore < 0 ? std::nullopt : std::optional<int>(minutesBefore));
+        // Every alarm not kept is said, never turned into another time.
+        QCOMPARE(read.notices.size(), alarms.count("BEGIN:VALARM") - (minutesBefore < 0 ? 0 : 1));
+        if (!notice.isEmpty())
+            QVERIFY2(read.notices.first().contains(notice), qPrintable(read.notices.first()));
     }
 
     void busyStatus_data()
