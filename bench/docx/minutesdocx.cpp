@@ -1,6 +1,6 @@
-// The minutes document of a meeting with 50 participants and 200 assignments, against python-docx
-// filling the same template from the same database (bench/docx/fill_minutes.py), and the peak
-// memory of a fresh process that writes it.
+// The minutes document of a meeting with 50 participants and 200 assignments, as .docx and as PDF,
+// against python-docx filling the same template from the same database (bench/docx/fill_minutes.py),
+// and the peak memory of a fresh process that writes it.
 #include "support/benchmain.h"
 
 #include "db/schemaversion.h"
@@ -9,6 +9,7 @@
 #include "platform/data/connection.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -133,6 +134,32 @@ void BM_minutes_docx(benchmark::State &state)
 }
 BENCHMARK(BM_minutes_docx)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
+// The same minutes as a PDF (the template filled, laid out and printed), against the same baseline.
+void BM_minutes_pdf(benchmark::State &state)
+{
+    const BenchData &data = benchData();
+    const double python = pythonSeconds(data);
+    if (python <= 0) {
+        state.SkipWithError("the python-docx baseline did not run");
+        return;
+    }
+    const QString target = data.folder.filePath(QStringLiteral("quorv.pdf"));
+    double total = 0;
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        if (!writeMinutes(data, target)) {
+            state.SkipWithError("the minutes PDF was not written");
+            return;
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    }
+    const double ours = total / double(state.iterations());
+    state.counters["quorv_ms"] = ours * 1000;
+    state.counters["python_ms"] = python * 1000;
+    state.counters["pdf_speedup"] = python / ours;
+}
+BENCHMARK(BM_minutes_pdf)->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
 void BM_minutes_docx_memory(benchmark::State &state)
 {
     const BenchData &data = benchData();
@@ -150,6 +177,7 @@ int main(int argc, char **argv)
     // The installed templates only, never a copy in the data folder of whoever runs this.
     QStandardPaths::setTestModeEnabled(true);
     bench::addCounter("minutes_docx_speedup", "BM_minutes_docx", "speedup", 10, bench::Better::Higher);
+    bench::addCounter("minutes_pdf_speedup", "BM_minutes_pdf", "pdf_speedup", 10, bench::Better::Higher);
     bench::addCounter("minutes_docx_memory_mb", "BM_minutes_docx_memory", "mb", 200, bench::Better::Lower);
     bench::addProbe("minutes_docx_memory", [](const std::string &database) {
         const BenchData &data = benchData(QString::fromStdString(database));
@@ -158,5 +186,10 @@ int main(int argc, char **argv)
             return std::numeric_limits<double>::quiet_NaN();
         return bench::peakResidentBytes() / (1024.0 * 1024.0);
     });
-    return bench::benchmarkMain(argc, argv);
+    // The PDF is laid out with the fonts of a GUI application; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return bench::benchmarkMain(argc, argv, [](int &count, char **arguments) -> std::unique_ptr<QCoreApplication> {
+        return std::make_unique<QGuiApplication>(count, arguments);
+    });
 }

@@ -94,7 +94,7 @@ bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingI
     progress("msgSavingFileToWord");
     // A PDF is the filled document printed: the same content in the same order under the same headings.
     const bool saved = isPdfTarget(targetFile)
-        ? writeMinutesPdf(document.toHtml(), record.meeting.value(QStringLiteral("MEET_SUBJECT")).toString(), targetFile, &why)
+        ? writeMinutesPdf(document.blocks(), record.meeting.value(QStringLiteral("MEET_SUBJECT")).toString(), targetFile, &why)
         : document.save(targetFile, &why);
     if (!saved)
         return fail(error, why);

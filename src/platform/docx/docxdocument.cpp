@@ -1,6 +1,6 @@
 #include "docxdocument.h"
 
-#include "docxhtml.h"
+#include "blockreader.h"
 
 #include "bookmarkrange.h"
 #include "docxpackage.h"
@@ -263,9 +263,9 @@ bool DocxDocument::save(const QString &path, QString *error)
     return d->package.save(path, error);
 }
 
-QString DocxDocument::toHtml() const
+QList<Block> DocxDocument::blocks() const
 {
-    return bodyToHtml(d->body(), d->w, d->styles, d->stylesW);
+    return bodyBlocks(d->body(), d->w, d->styles, d->stylesW);
 }
 
 } // namespace quorv::docx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docxblocks.h"
 #include "tablespec.h"
 
 #include <QString>
@@ -38,8 +39,8 @@ public:
     // The styleId of the table style the styles part calls name; empty when there is none.
     QString tableStyleId(const QString &name) const;
 
-    // The body as simple HTML (see docxhtml.h), for a printed or PDF copy of the same content.
-    QString toHtml() const;
+    // The body as plain blocks (see docxblocks.h), for a printed or PDF copy of the same content.
+    QList<Block> blocks() const;
 
     // Writes the document to path through a temporary file in the same folder, renamed into place
     // when complete: a failure leaves no file, and an existing file untouched.

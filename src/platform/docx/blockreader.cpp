@@ -1,4 +1,4 @@
-#include "docxhtml.h"
+#include "blockreader.h"
 
 #include <QHash>
 
@@ -55,96 +55,95 @@ struct Converter
     const WordNames &w;
     const pugi::xml_document &styles;
     const WordNames &sw;
-    QString html;
 
-    void runs(const pugi::xml_node &parent)
+    void runs(const pugi::xml_node &parent, Paragraph *paragraph)
     {
         for (pugi::xml_node child : parent.children()) {
             if (w.is(child, "r")) {
                 const pugi::xml_node properties = child.child(w("rPr").c_str());
-                const bool bold = isOn(properties, w, "b");
-                const bool italic = isOn(properties, w, "i");
-                html += bold ? QStringLiteral("<b>") : QString();
-                html += italic ? QStringLiteral("<i>") : QString();
+                TextRun run{QString(), isOn(properties, w, "b"), isOn(properties, w, "i")};
                 for (pugi::xml_node part : child.children()) {
                     if (w.is(part, "t"))
-                        html += QString::fromUtf8(part.text().get()).toHtmlEscaped();
+                        run.text += QString::fromUtf8(part.text().get());
                     else if (w.is(part, "tab"))
-                        html += QStringLiteral("&emsp;&emsp;");
+                        run.text += QStringLiteral("\u2003\u2003");
                     else if (w.is(part, "br") || w.is(part, "cr"))
-                        html += QStringLiteral("<br/>");
+                        run.text += QChar(QChar::LineSeparator);
                 }
-                html += italic ? QStringLiteral("</i>") : QString();
-                html += bold ? QStringLiteral("</b>") : QString();
+                if (!run.text.isEmpty())
+                    paragraph->runs << run;
             } else if (w.is(child, "hyperlink") || w.is(child, "smartTag") || w.is(child, "sdt")
                        || w.is(child, "sdtContent") || w.is(child, "ins")) {
-                runs(child);
+                runs(child, paragraph);
             }
         }
     }
 
-    void paragraph(const pugi::xml_node &p, bool inTable)
+    Paragraph paragraph(const pugi::xml_node &p, bool inTable)
     {
         const pugi::xml_node properties = p.child(w("pPr").c_str());
         const QString style = attribute(properties.child(w("pStyle").c_str()), w, "val");
         const QString align = attribute(properties.child(w("jc").c_str()), w, "val");
-        const int level = inTable ? 0 : headingLevel(style, styles, sw);
-        const QString tag = level > 0 ? QStringLiteral("h%1").arg(level) : QStringLiteral("p");
-        QString attributes;
+        Paragraph result;
+        result.headingLevel = inTable ? 0 : headingLevel(style, styles, sw);
         if (align == QLatin1String("center"))
-            attributes = QStringLiteral(" align=\"center\"");
+            result.alignment = Qt::AlignHCenter;
         else if (align == QLatin1String("right") || align == QLatin1String("end"))
-            attributes = QStringLiteral(" align=\"right\"");
-        // The subject line of the minutes is set apart as the templates set it apart.
-        if (level == 0 && style.contains(QLatin1String("Subject"), Qt::CaseInsensitive))
-            attributes += QStringLiteral(" style=\"font-size:14pt; font-weight:bold\"");
-        html += u'<' + tag + attributes + u'>';
-        runs(p);
-        html += QStringLiteral("</") + tag + u'>';
+            result.alignment = Qt::AlignRight;
+        result.emphasised = result.headingLevel == 0 && style.contains(QLatin1String("Subject"), Qt::CaseInsensitive);
+        runs(p, &result);
+        return result;
     }
 
-    void table(const pugi::xml_node &tbl)
+    std::shared_ptr<Table> table(const pugi::xml_node &tbl)
     {
-        html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\" "
-                               "style=\"border-collapse:collapse; border-color:#808080\">");
-        bool header = true;
+        auto result = std::make_shared<Table>();
         // The names outlive the loops: pugixml's named ranges keep a pointer to them.
         const std::string rowName = w("tr");
         const std::string cellName = w("tc");
         for (pugi::xml_node row : tbl.children(rowName.c_str())) {
-            html += QStringLiteral("<tr>");
+            QList<QList<Paragraph>> cells;
             for (pugi::xml_node cell : row.children(cellName.c_str())) {
-                html += header ? QStringLiteral("<th bgcolor=\"#e8eef7\" align=\"left\">") : QStringLiteral("<td>");
-                blocks(cell, true);
-                html += header ? QStringLiteral("</th>") : QStringLiteral("</td>");
+                QList<Paragraph> paragraphs;
+                for (const Block &block : blocks(cell, true))
+                    if (!block.table) // a table inside a cell is left out
+                        paragraphs << block.paragraph;
+                cells << paragraphs;
             }
-            html += QStringLiteral("</tr>");
-            header = false;
+            result->rows << cells;
         }
-        html += QStringLiteral("</table>");
+        return result;
     }
 
-    void blocks(const pugi::xml_node &parent, bool inTable)
+    QList<Block> blocks(const pugi::xml_node &parent, bool inTable)
     {
+        QList<Block> result;
         for (pugi::xml_node child : parent.children()) {
             if (w.is(child, "p"))
-                paragraph(child, inTable);
+                result << Block{paragraph(child, inTable), nullptr};
             else if (w.is(child, "tbl"))
-                table(child);
+                result << Block{Paragraph(), table(child)};
             else if (w.is(child, "sdt"))
-                blocks(child.child(w("sdtContent").c_str()), inTable);
+                result << blocks(child.child(w("sdtContent").c_str()), inTable);
         }
+        return result;
     }
 };
 
 } // namespace
 
-QString bodyToHtml(const pugi::xml_node &body, const WordNames &w, const pugi::xml_document &styles, const WordNames &stylesW)
+QString Paragraph::text() const
 {
-    Converter converter{w, styles, stylesW, QStringLiteral("<html><body>")};
-    converter.blocks(body, false);
-    converter.html += QStringLiteral("</body></html>");
-    return converter.html;
+    QString result;
+    for (const TextRun &run : runs)
+        result += run.text;
+    return result;
+}
+
+QList<Block> bodyBlocks(const pugi::xml_node &body, const WordNames &w, const pugi::xml_document &styles,
+                        const WordNames &stylesW)
+{
+    return Converter{w, styles, stylesW}.blocks(body, false);
 }
 
 } // namespace quorv::docx
