@@ -41,6 +41,7 @@ class ExchangeWindowTest : public QObject
     std::unique_ptr<app::Tmain> m_window;
     std::unique_ptr<meetings::ExchangeController> m_exchange;
     QString m_chosen; // what the file dialog gives; empty: cancelled
+    bool m_update = false; // whether its check box to update meetings imported before is on
 
     QString write(const QString &name, const QByteArray &content)
     {
@@ -70,13 +71,14 @@ private Q_SLOTS:
         QVERIFY2(m_fresh->setUp(), qPrintable(m_fresh->error));
         m_window = m_fresh->show();
         QVERIFY(m_window);
+        m_update = false;
         meetings::ExchangeContext context;
         context.connection = &m_window->connection();
         context.queries = m_window->queries();
         context.meetings = m_window->meetingsController();
         context.dxAlert = m_window->dxAlert();
         context.window = m_window.get();
-        context.askOpenPath = [this] { return m_chosen; };
+        context.askImportFile = [this] { return meetings::ImportChoice{m_chosen, m_update}; };
         context.askSavePath = [this] { return m_chosen; };
         context.text = [](const QString &entry) { return entry; };
         m_exchange = std::make_unique<meetings::ExchangeController>(context);
@@ -106,6 +108,20 @@ private Q_SLOTS:
             rooms << resource.name;
         QVERIFY2(rooms.contains(QStringLiteral("Green room")), qPrintable(rooms.join(u',')));
         QCOMPARE(alertTexts(*m_window), QStringList{QStringLiteral("msgImportCalendar: textImportCalendar")});
+    }
+
+    // With the dialog's check box on, a second import updates the meetings of the first, and the
+    // alert says how many were added and updated.
+    void importingWithUpdate()
+    {
+        m_chosen = write(QStringLiteral("two.ics"), twoEvents);
+        m_update = true;
+        m_exchange->acCalendarImportExecute();
+        m_exchange->acCalendarImportExecute();
+        QCOMPARE(meetingsStored(), 4);
+        QCOMPARE(calendarSubjects(), QStringList({"Budget", "Imported review", "Imported stand-up", "Staffing"}));
+        QCOMPARE(alertTexts(*m_window), QStringList({QStringLiteral("msgImportCalendar: textImportCalendar\n2 meetings added, 0 updated."),
+                                                     QStringLiteral("msgImportCalendar: textImportCalendar\n0 meetings added, 2 updated.")}));
     }
 
     // A file that cannot be read leaves the calendar as it was and says why, never "imported".
