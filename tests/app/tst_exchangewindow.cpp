@@ -1,5 +1,6 @@
 #include "twomeetings.h"
 
+#include "app/importfiledialog.h"
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
 #include "meetings/exchangecontroller.h"
@@ -7,8 +8,12 @@
 #include "platform/alerts/alertwindow.h"
 #include "platform/data/dataset.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 
 using namespace quorv;
 using test::TwoMeetings;
@@ -122,6 +127,42 @@ private Q_SLOTS:
         QCOMPARE(calendarSubjects(), QStringList({"Budget", "Imported review", "Imported stand-up", "Staffing"}));
         QCOMPARE(alertTexts(*m_window), QStringList({QStringLiteral("msgImportCalendar: textImportCalendar\n2 meetings added, 0 updated."),
                                                      QStringLiteral("msgImportCalendar: textImportCalendar\n0 meetings added, 2 updated.")}));
+    }
+
+    // The window's open dialog has the check box that chooses an update.
+    void importDialogAsksWhetherToUpdate_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("box left off") << false;
+        QTest::newRow("box checked") << true;
+    }
+
+    void importDialogAsksWhetherToUpdate()
+    {
+        QFETCH(bool, update);
+        const QString path = write(QStringLiteral("two.ics"), twoEvents);
+        bool answered = false;
+        QTimer::singleShot(0, m_window.get(), [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *box = dialog ? dialog->findChild<QCheckBox *>(QStringLiteral("cbUpdateImported")) : nullptr;
+            if (!box || !box->isVisible() || box->isChecked()) {
+                if (dialog)
+                    dialog->reject();
+                return;
+            }
+            box->setChecked(update);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which is protected there
+            answered = true;
+        });
+        app::FileDialogSpec spec;
+        spec.name = QStringLiteral("odCalendar");
+        spec.title = QStringLiteral("Import calendar");
+        spec.filter = QStringLiteral("iCalendar data files (*.ics)");
+        const meetings::ImportChoice choice = app::askImportFile(m_window.get(), spec, m_fresh->home.path());
+        QVERIFY(answered);
+        QCOMPARE(choice.path, path);
+        QCOMPARE(choice.updateImported, update);
     }
 
     // A file that cannot be read leaves the calendar as it was and says why, never "imported".
