@@ -1,6 +1,7 @@
 // Importing and exporting 10,000 meetings as iCalendar: the time against libical alone doing the
 // parsing (or building and serialising) of the same events, and the peak memory of each in a
-// process of its own.
+// process of its own. Importing the same file again with update, into a database that holds its
+// meetings, against the plain import into an empty one.
 
 #include "support/benchmain.h"
 
@@ -109,7 +110,7 @@ ExchangeSetup &setup()
         if (!openDatabase(connection, setup->meetingsPath, &setup->error))
             return setup;
         QString why;
-        const auto imported = meetings::importCalendar(connection, setup->icsPath, {}, &why);
+        const auto imported = meetings::importCalendar(connection, setup->icsPath, meetings::ImportMode::Add, {}, &why);
         if (!imported || imported->meetings != eventCount)
             setup->error = "the generated file does not import: " + why.toStdString();
         bench::atFinish([setup] { delete setup; });
@@ -163,7 +164,7 @@ double importOnce(ExchangeSetup &s, std::string *failure)
     }
     QString why;
     const auto start = Clock::now();
-    const auto imported = meetings::importCalendar(connection, s.icsPath, {}, &why);
+    const auto imported = meetings::importCalendar(connection, s.icsPath, meetings::ImportMode::Add, {}, &why);
     const auto finish = Clock::now();
     if (!imported || imported->meetings != eventCount) {
         *failure = qPrintable(why);
@@ -175,6 +176,28 @@ double importOnce(ExchangeSetup &s, std::string *failure)
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
     return seconds;
+}
+
+// The file imported again with update into a database that already holds its meetings: every
+// event finds its meeting by UID and rewrites it. The rows stay the same, so the database serves
+// every run.
+double updateOnce(ExchangeSetup &s, const QString &path, std::string *failure)
+{
+    data::Connection connection;
+    std::string error;
+    if (!openDatabase(connection, path, &error)) {
+        *failure = error.c_str();
+        return std::nan("");
+    }
+    QString why;
+    const auto start = Clock::now();
+    const auto imported = meetings::importCalendar(connection, s.icsPath, meetings::ImportMode::Update, {}, &why);
+    const auto finish = Clock::now();
+    if (!imported || imported->updated != eventCount || imported->meetings != 0) {
+        *failure = imported ? "the update does not find every meeting" : qPrintable(why);
+        return std::nan("");
+    }
+    return std::chrono::duration<double>(finish - start).count();
 }
 
 // libical reads the whole file and every property of every VEVENT is looked at.
@@ -333,6 +356,23 @@ void ics_import(benchmark::State &state)
                  [&s](std::string *failure) { return importBaselineOnce(s, failure); });
 }
 
+void ics_update(benchmark::State &state)
+{
+    ExchangeSetup &s = setup();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    // A copy: the export's database stays as the setup made it.
+    const QString path = s.folder.filePath(QStringLiteral("update.db"));
+    if (!QFile::exists(path) && !QFile::copy(s.meetingsPath, path)) {
+        state.SkipWithError("cannot copy the database of the meetings");
+        return;
+    }
+    measurePairs(state, [&](std::string *failure) { return updateOnce(s, path, failure); },
+                 [&s](std::string *failure) { return importOnce(s, failure); });
+}
+
 void ics_export(benchmark::State &state)
 {
     ExchangeSetup &s = setup();
@@ -364,7 +404,7 @@ double probeImport(const std::string &icsPath)
         return std::nan("");
     }
     QString why;
-    if (!meetings::importCalendar(connection, QString::fromStdString(icsPath), {}, &why)) {
+    if (!meetings::importCalendar(connection, QString::fromStdString(icsPath), meetings::ImportMode::Add, {}, &why)) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return std::nan("");
     }
@@ -423,6 +463,7 @@ void ics_export_memory(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ics_import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ics_update)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ics_export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ics_import_memory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly();
 BENCHMARK(ics_export_memory)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly();
@@ -432,6 +473,7 @@ int main(int argc, char **argv)
     bench::addProbe("ics_import", probeImport);
     bench::addProbe("ics_export", probeExport);
     bench::addCounter("ics_import", "ics_import", "ratio", 1.5);
+    bench::addCounter("ics_update_vs_plain", "ics_update", "ratio", 2.0);
     bench::addCounter("ics_export", "ics_export", "ratio", 1.5);
     bench::addCounter("ics_import_memory_mb", "ics_import_memory", "peak_MB", 200);
     bench::addCounter("ics_export_memory_mb", "ics_export_memory", "peak_MB", 200);

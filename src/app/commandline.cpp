@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace quorv::app {
 
 const Subcommand *SubcommandRegistry::match(const QStringList &positional) const
@@ -16,6 +18,12 @@ const Subcommand *SubcommandRegistry::match(const QStringList &positional) const
             best = &command;
     }
     return best;
+}
+
+bool SubcommandRegistry::isFlag(const QString &option) const
+{
+    return std::any_of(m_commands.cbegin(), m_commands.cend(),
+                       [&](const Subcommand &command) { return command.flagOptions.contains(option); });
 }
 
 CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandRegistry &registry)
@@ -37,6 +45,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
             QString value;
             if (eq >= 0) {
                 value = argument.mid(eq + 1);
+            } else if (registry.isFlag(name)) {
+                // A flag stands alone: what follows it is not its value.
             } else if (i + 1 < arguments.size()) {
                 value = arguments.at(++i);
             } else {
@@ -76,6 +86,12 @@ CommandLine CommandLine::parse(const QStringList &arguments, const SubcommandReg
             result.database = value;
         } else if (result.command && result.command->valueOptions.contains(name)) {
             result.options.insert(name, value);
+        } else if (result.command && result.command->flagOptions.contains(name)) {
+            if (!value.isEmpty()) {
+                result.error = i18n::text(QStringLiteral("cliOptionTakesNoValue")).arg(name);
+                return result;
+            }
+            result.options.insert(name, QString());
         } else {
             result.error = i18n::text(QStringLiteral("cliUnknownOption")).arg(name);
             return result;

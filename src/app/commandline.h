@@ -17,7 +17,7 @@ struct SubcommandCall
 {
     QString database;                // as chosen by --database, QUORV_DATABASE or the default
     QStringList arguments;           // positional arguments after the command's words
-    QHash<QString, QString> options; // "--to" → value
+    QHash<QString, QString> options; // "--to" → value; a flag given maps to an empty value
     QTextStream &out;
     QTextStream &err;
 };
@@ -31,6 +31,7 @@ struct Subcommand
     int minArguments = 0;
     int maxArguments = 0;
     std::function<int(const SubcommandCall &)> run; // the exit code
+    QStringList flagOptions{}; // options that take no value: "--update"
     // Rich text (the minutes) needs Qt's text layout, which needs a GUI application; the command
     // still opens no window and needs no display.
     bool needsTextLayout = false;
@@ -44,6 +45,8 @@ public:
     const QList<Subcommand> &all() const { return m_commands; }
     // The command whose words begin the positional arguments, longest first.
     const Subcommand *match(const QStringList &positional) const;
+    // Whether some command has that option as a flag, which takes no value.
+    bool isFlag(const QString &option) const;
 
 private:
     QList<Subcommand> m_commands;

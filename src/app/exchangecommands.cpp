@@ -64,9 +64,11 @@ int importIcs(const SubcommandCall &call)
     if (!openCommandDatabase(call, connection))
         return 1;
     const QString file = call.arguments.first();
+    const bool update = call.options.contains(QStringLiteral("--update"));
     QString error;
     const auto result = meetings::importCalendar(
-        connection, file, progressLine(call, i18n::text(QStringLiteral("exchangeReadingEvents")), true), &error);
+        connection, file, update ? meetings::ImportMode::Update : meetings::ImportMode::Add,
+        progressLine(call, i18n::text(QStringLiteral("exchangeReadingEvents")), true), &error);
     if (!result) {
         call.err << error << Qt::endl;
         return 1;
@@ -74,10 +76,15 @@ int importIcs(const SubcommandCall &call)
     QString rooms;
     if (result->roomsAdded > 0)
         rooms = i18n::text(QStringLiteral("exchangeNewRooms")).arg(result->roomsAdded);
-    call.out << i18n::text(QStringLiteral("exchangeAdded"))
-                    .arg(result->meetings)
-                    .arg(rooms, QFileInfo(file).absoluteFilePath())
-             << Qt::endl;
+    const QString shown = QFileInfo(file).absoluteFilePath();
+    if (update)
+        call.out << i18n::text(QStringLiteral("exchangeAddedUpdated"))
+                        .arg(result->meetings)
+                        .arg(result->updated)
+                        .arg(rooms, shown)
+                 << Qt::endl;
+    else
+        call.out << i18n::text(QStringLiteral("exchangeAdded")).arg(result->meetings).arg(rooms, shown) << Qt::endl;
     return 0;
 }
 
@@ -93,12 +100,13 @@ void addExchangeCommands(SubcommandRegistry &registry)
                   1,
                   exportIcs});
     registry.add({{QStringLiteral("import-ics")},
-                  QStringLiteral("import-ics FILE"),
+                  QStringLiteral("import-ics FILE [--update]"),
                   i18n::text(QStringLiteral("exchangeImportSummary")),
                   {},
                   1,
                   1,
-                  importIcs});
+                  importIcs,
+                  {QStringLiteral("--update")}});
 }
 
 } // namespace quorv::app

@@ -14,6 +14,7 @@
 #include "i18n/messagecatalogue.h"
 #include "i18n/programtexts.h"
 #include "i18n/windowslanguage.h"
+#include "importfiledialog.h"
 #include "interfacecaptions.h"
 #include "mainlayout.h"
 #include "paintlog.h"
@@ -347,9 +348,8 @@ void Tmain::buildExchange()
     context.meetings = m_meetings;
     context.dxAlert = m_alerts;
     context.window = this;
-    context.askOpenPath = [this] {
-        const FileDialogSpec spec = m_elements.fileDialog(QStringLiteral("odCalendar"));
-        return QFileDialog::getOpenFileName(this, spec.title, documentsFolder(m_options), spec.filter);
+    context.askImportFile = [this] {
+        return askImportFile(this, m_elements.fileDialog(QStringLiteral("odCalendar")), documentsFolder(m_options));
     };
     context.askSavePath = [this] {
         return askSaveFile(this, m_elements.fileDialog(QStringLiteral("sdCalendar")), documentsFolder(m_options));

@@ -41,9 +41,15 @@ void checkSqliteIntegrity(data::Connection &connection, CheckReport &report)
     }
 }
 
-void checkColumns(data::Connection &connection, CheckReport &report)
+// The tables a database of that schema version holds: the UID table came with a later version.
+QList<TableDef> tablesOfVersion(int version)
 {
-    for (const TableDef &table : meetingTables()) {
+    return version >= meetingUidSchemaVersion ? storedTables() : meetingTables();
+}
+
+void checkColumns(data::Connection &connection, const QList<TableDef> &tables, CheckReport &report)
+{
+    for (const TableDef &table : tables) {
         const QSqlRecord record = connection.database().record(table.name.toLower());
         const QSqlRecord upper = record.isEmpty() ? connection.database().record(table.name) : record;
         QStringList missing;
@@ -102,8 +108,9 @@ CheckReport checkDatabase(data::Connection &connection)
     if (sqlite)
         checkSqliteIntegrity(connection, report);
     if (state.kind == SchemaState::Kind::Quorv) {
-        checkColumns(connection, report);
-        for (const TableDef &table : meetingTables()) {
+        const QList<TableDef> tables = tablesOfVersion(state.version);
+        checkColumns(connection, tables, report);
+        for (const TableDef &table : tables) {
             const QVariant count = connection.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name));
             if (count.isValid())
                 report.lines << i18n::text(QStringLiteral("dbCheckRowCount"))

@@ -142,14 +142,15 @@ bool copyDatabase(Connection &source, Connection &target, const CopyProgress &pr
     if (!prepareTarget(target, error))
         return false;
     // Rooms and meetings before the rows that name them.
-    static const QStringList order = {QStringLiteral("RESOURCES"), QStringLiteral("MEETING"), QStringLiteral("PARTICIPANT"),
-                                      QStringLiteral("ASSIGNMENT"), QStringLiteral("ATTACHMENT")};
-    for (const QString &name : order) {
-        const TableDef &table = meetingTable(name);
+    const QList<TableDef> order = {meetingTable(QStringLiteral("RESOURCES")), meetingTable(QStringLiteral("MEETING")),
+                                   meetingUidTable(), meetingTable(QStringLiteral("PARTICIPANT")),
+                                   meetingTable(QStringLiteral("ASSIGNMENT")), meetingTable(QStringLiteral("ATTACHMENT"))};
+    for (const TableDef &table : order) {
         if (!copyTable(source, target, table, progress, error))
             return false;
-        if (!setCounterHighWater(target, table, counterHighWater(source, table))) {
-            *error = i18n::text(QStringLiteral("dbCopyCannotSetCounter")).arg(name, target.lastError());
+        const bool counted = table.columns.first().type == data::FieldType::Counter;
+        if (counted && !setCounterHighWater(target, table, counterHighWater(source, table))) {
+            *error = i18n::text(QStringLiteral("dbCopyCannotSetCounter")).arg(table.name, target.lastError());
             return false;
         }
     }

@@ -79,6 +79,21 @@ const QList<TableDef> &meetingTables()
     return tables;
 }
 
+const TableDef &meetingUidTable()
+{
+    static const TableDef table = {QStringLiteral("MEETING_UID"),
+                                   {FieldDef::integer(QStringLiteral("MEETING_ID")),
+                                    FieldDef::text(QStringLiteral("UID"), meetingUidLength)}};
+    return table;
+}
+
+QList<TableDef> storedTables()
+{
+    QList<TableDef> tables = meetingTables();
+    tables << meetingUidTable();
+    return tables;
+}
+
 const TableDef &meetingTable(const QString &name)
 {
     for (const TableDef &table : meetingTables())
@@ -133,6 +148,16 @@ QStringList createStatements(data::Engine engine)
                << QStringLiteral("CREATE INDEX IX_ATTACHMENT_MEETING_ID ON ATTACHMENT (MEETING_ID)")
                << QStringLiteral("CREATE INDEX IX_MEETING_START ON MEETING (START)");
     return statements;
+}
+
+QStringList meetingUidStatements(data::Engine engine)
+{
+    // On SQLite "INTEGER PRIMARY KEY" makes the meeting's ID the row's own key.
+    const TableDef &table = meetingUidTable();
+    const FieldDef &uid = table.columns.at(1);
+    return {QStringLiteral("CREATE TABLE %1 (\n    %2 %3 PRIMARY KEY REFERENCES MEETING (ID) ON DELETE CASCADE,\n    %4 %5 NOT NULL\n)")
+                .arg(table.name, table.key(), columnType(table.columns.at(0), engine), uid.name, columnType(uid, engine)),
+            QStringLiteral("CREATE INDEX IX_MEETING_UID_UID ON %1 (%2)").arg(table.name, uid.name)};
 }
 
 QString changeTriggerName(const TableDef &table)

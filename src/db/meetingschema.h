@@ -23,8 +23,21 @@ const TableDef &meetingTable(const QString &name);
 // The table that records the schema version; it is ours, not one of the five.
 inline constexpr const char *schemaVersionTable = "QUORV_SCHEMA";
 
-// CREATE TABLE and CREATE INDEX statements of the given schema version step for an engine.
+// Ours too, beside the five: the UID each imported event came with (MEETING_ID, UID), so that an
+// import can update the meetings an earlier one made and an export writes their UIDs again. A row
+// goes when its meeting is deleted. It has no change notifications: no window shows it, and the
+// MEETING rows an import updates announce themselves.
+const TableDef &meetingUidTable();
+// The longest UID that is kept: PostgreSQL indexes a text of at most about 2,700 bytes, and real
+// UIDs stay far below it.
+inline constexpr int meetingUidLength = 500;
+// The five tables and the UID table: every table whose rows the program keeps.
+QList<TableDef> storedTables();
+
+// CREATE TABLE and CREATE INDEX statements of the five tables for an engine.
 QStringList createStatements(data::Engine engine);
+// CREATE TABLE and CREATE INDEX statements of the UID table for an engine.
+QStringList meetingUidStatements(data::Engine engine);
 
 // The channel on which a PostgreSQL database announces every committed change of a row of the five
 // tables, in the form data::ChangeNotifier reads ("MEETING 42"; "MEETING 42 43" when an update

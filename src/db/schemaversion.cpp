@@ -35,6 +35,14 @@ bool addChangeNotifications(Connection &connection)
     return true;
 }
 
+bool addMeetingUids(Connection &connection)
+{
+    for (const QString &statement : meetingUidStatements(connection.engine()))
+        if (!connection.exec(statement))
+            return false;
+    return true;
+}
+
 // Later changes of the schema add a step here; a step never changes what an earlier one made
 // other than by moving it forward.
 const QList<MigrationStep> &migrationSteps()
@@ -42,6 +50,7 @@ const QList<MigrationStep> &migrationSteps()
     static const QList<MigrationStep> steps = {
         {1, createVersionOne},
         {2, addChangeNotifications}, // nothing to do on SQLite
+        {meetingUidSchemaVersion, addMeetingUids},
     };
     return steps;
 }
@@ -81,7 +90,7 @@ SchemaState inspectSchema(Connection &connection)
     state.version = version.toInt();
     for (const QString &table : tables) {
         bool ours = table.compare(QLatin1String(schemaVersionTable), Qt::CaseInsensitive) == 0;
-        for (const TableDef &def : meetingTables())
+        for (const TableDef &def : storedTables())
             ours = ours || table.compare(def.name, Qt::CaseInsensitive) == 0;
         if (!ours)
             state.foreignTables << table;

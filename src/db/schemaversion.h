@@ -7,8 +7,10 @@
 namespace quorv::db {
 
 // The schema version this program writes; older databases are brought up to it step by step.
-// 1: the five tables; 2: PostgreSQL announces every committed change of their rows.
-inline constexpr int currentSchemaVersion = 2;
+// 1: the five tables; 2: PostgreSQL announces every committed change of their rows; 3: the UIDs of
+// imported events are kept beside them (MEETING_UID).
+inline constexpr int currentSchemaVersion = 3;
+inline constexpr int meetingUidSchemaVersion = 3;
 
 struct SchemaState
 {

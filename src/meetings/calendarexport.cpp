@@ -1,6 +1,7 @@
 #include "calendarexport.h"
 
 #include "exchangeevent.h"
+#include "meetinguids.h"
 #include "roomdirectory.h"
 
 #include "db/meetingevent.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QMultiHash>
+#include <QSet>
 
 namespace quorv::meetings {
 
@@ -28,6 +30,12 @@ std::optional<ExportResult> exportCalendar(data::Connection &connection, const Q
     RoomDirectory rooms(connection);
     if (!rooms.load(error))
         return std::nullopt;
+    // Meetings that came with a UID are written with it again, and the others with a new one. A
+    // file names each UID once: of a file imported twice, the first copy keeps it.
+    std::optional<QHash<qint64, QString>> uids = meetinguids::byMeeting(connection, error);
+    if (!uids)
+        return std::nullopt;
+    QSet<QString> uidsWritten;
     data::Dataset rows(connection);
     rows.setSql(QStringLiteral("SELECT %1 FROM MEETING ORDER BY ID").arg(db::meetingevent::columns().join(QLatin1String(", "))));
     rows.setReadOnly(true);
@@ -66,6 +74,10 @@ std::optional<ExportResult> exportCalendar(data::Connection &connection, const Q
             continue;
         }
         ical::CalendarEvent event = calendarEventOf(meeting, rooms.nameOf(meeting.resourceId));
+        if (const QString uid = uids->value(meeting.id); !uid.isEmpty() && !uidsWritten.contains(uid)) {
+            event.uid = uid;
+            uidsWritten.insert(uid);
+        }
         if (!event.recurrenceRule.isEmpty())
             for (const QDateTime &gap : deletedOccurrences.values(meeting.id))
                 addDeletedOccurrence(&event, gap);

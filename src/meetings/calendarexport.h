@@ -22,8 +22,9 @@ struct ExportResult
 
 // Writes every meeting of the database to an iCalendar file, whatever a calendar view shows: one
 // event per meeting and per recurrence pattern; a deleted occurrence becomes an exception date of
-// its pattern, a plain occurrence is already its pattern's. An existing file is replaced only once
-// the new one is complete. nullopt with the error when the file cannot be written.
+// its pattern, a plain occurrence is already its pattern's. A meeting that came with a UID is
+// written with it again (see importCalendar). An existing file is replaced only once the new one
+// is complete. nullopt with the error when the file cannot be written.
 std::optional<ExportResult> exportCalendar(data::Connection &connection, const QString &path, const ExchangeProgress &progress,
                                   QString *error);
 

@@ -2,9 +2,12 @@
 
 #include "exchangeevent.h"
 #include "meetinginserter.h"
+#include "meetinguids.h"
+#include "meetingupdater.h"
 #include "roomdirectory.h"
 
 #include "db/meetingevent.h"
+#include "db/meetingschema.h"
 
 #include "i18n/programtexts.h"
 #include "platform/data/connection.h"
@@ -40,7 +43,7 @@ QString tooLong(const char *identity, const QString &value)
 
 } // namespace
 
-std::optional<ImportResult> importCalendar(data::Connection &connection, const QString &path,
+std::optional<ImportResult> importCalendar(data::Connection &connection, const QString &path, ImportMode mode,
                                            const ExchangeProgress &progress, QString *error)
 {
     const QString shownPath = QFileInfo(path).absoluteFilePath();
@@ -61,17 +64,23 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
     QString why;
     if (!rooms.load(&why))
         return failed(why);
+    MeetingUpdater updater(connection);
+    if (mode == ImportMode::Update && !updater.load())
+        return failed(updater.errorString());
 
-    MeetingInserter insert(connection, QStringLiteral("MEETING"), db::meetingevent::columns().mid(1));
+    MeetingInserter insert(connection, QStringLiteral("MEETING"), db::meetingevent::columns().mid(1), QStringLiteral("ID"));
     if (!insert.isValid())
         return failed(insert.errorString());
 
     ImportResult result;
+    QHash<QString, int> uidLines; // where each UID of the file was first seen
+    QStringList newUids;          // the UID each new meeting keeps, empty for none
+    int events = 0;
     const qint64 size = reader.size();
     while (const std::optional<ical::CalendarEvent> event = reader.next()) {
         // Only a failure needs the place; most events never do.
-        const auto at = [line = event->line](const QString &why) {
-            return i18n::text(QStringLiteral("exchangeAtLine")).arg(QString::number(line), why);
+        const auto at = [line = event->line](const QString &message) {
+            return i18n::text(QStringLiteral("exchangeAtLine")).arg(QString::number(line), message);
         };
         scheduler::SchedulerEvent meeting = meetingOf(*event);
         if (meeting.caption.size() > textColumnSize)
@@ -86,17 +95,43 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
             if (!meeting.resourceId.isValid())
                 return failed(at(why));
         }
-        if (!insert.insert(rowValues(meeting)))
-            return failed(
-                i18n::text(QStringLiteral("exchangeStoringFailed")).arg(event->line).arg(insert.errorString()));
-        ++result.meetings;
-        if (progress && result.meetings % 500 == 0)
+
+        // A UID names one event: the first of the file to carry it keeps it, and an update, which
+        // would otherwise write one meeting twice, is refused.
+        const QString &uid = event->uid;
+        const bool kept = meetinguids::isKept(uid) && !uidLines.contains(uid);
+        if (mode == ImportMode::Update && !uid.isEmpty()) {
+            if (!meetinguids::isKept(uid))
+                return failed(at(i18n::text(QStringLiteral("exchangeUidTooLong"))
+                                     .arg(uid.left(40), QString::number(uid.size()), QString::number(db::meetingUidLength))));
+            if (!kept)
+                return failed(at(i18n::text(QStringLiteral("exchangeUidRepeated")).arg(uid.left(80)).arg(uidLines.value(uid))));
+        }
+        if (kept)
+            uidLines.insert(uid, event->line);
+
+        const QVariantList values = rowValues(meeting);
+        if (mode == ImportMode::Update && kept && updater.matchCount(uid) > 0) {
+            if (!updater.update(uid, values))
+                return failed(at(updater.errorString()));
+            result.updated += updater.matchCount(uid);
+        } else {
+            if (!insert.insert(values))
+                return failed(i18n::text(QStringLiteral("exchangeStoringFailed")).arg(event->line).arg(insert.errorString()));
+            newUids << (kept ? uid : QString());
+            ++result.meetings;
+        }
+        if (progress && ++events % 500 == 0)
             progress(reader.bytesRead(), size);
     }
     if (reader.hasError())
         return failed(reader.errorString());
     if (!insert.finish())
         return failed(insert.errorString());
+    if (!meetinguids::record(connection, insert.keys(), newUids, &why))
+        return failed(why);
+    if (!updater.finish())
+        return failed(updater.errorString());
     if (!transaction.commit())
         return failed(connection.lastError());
     if (progress)

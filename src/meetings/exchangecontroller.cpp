@@ -60,8 +60,8 @@ ExchangeController::ExchangeController(const ExchangeContext &context, QObject *
 
 void ExchangeController::acCalendarImportExecute()
 {
-    const QString path = m_context.askOpenPath ? m_context.askOpenPath() : QString();
-    if (path.isEmpty())
+    const ImportChoice choice = m_context.askImportFile ? m_context.askImportFile() : ImportChoice();
+    if (choice.path.isEmpty())
         return;
     // What is being typed is stored before the calendar is read again.
     if (m_context.meetings && !m_context.meetings->storePendingWork())
@@ -72,7 +72,8 @@ void ExchangeController::acCalendarImportExecute()
         ExchangeProgressWindow progress(m_context.window, m_context.text(QStringLiteral("msgImportCalendar")),
                                         i18n::text(QStringLiteral("exchangeReadingEvents")));
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = importCalendar(*m_context.connection, path, progress.report(), &error);
+        result = importCalendar(*m_context.connection, choice.path,
+                                choice.updateImported ? ImportMode::Update : ImportMode::Add, progress.report(), &error);
         QApplication::restoreOverrideCursor();
     }
     if (!result) {
@@ -82,8 +83,10 @@ void ExchangeController::acCalendarImportExecute()
     // The new meetings and rooms are the database's now: the calendar reads them.
     m_context.queries->dsetResources->reopen();
     m_context.queries->DsetMeetings->reopen();
-    m_context.dxAlert->show(m_context.text(QStringLiteral("msgImportCalendar")),
-                            m_context.text(QStringLiteral("textImportCalendar")));
+    QString text = m_context.text(QStringLiteral("textImportCalendar"));
+    if (choice.updateImported)
+        text += QLatin1Char('\n') + i18n::text(QStringLiteral("exchangeImportCounts")).arg(result->meetings).arg(result->updated);
+    m_context.dxAlert->show(m_context.text(QStringLiteral("msgImportCalendar")), text);
 }
 
 void ExchangeController::acCalendarExportExecute()

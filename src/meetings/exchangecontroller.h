@@ -21,6 +21,14 @@ namespace quorv::meetings {
 
 class MeetingsController;
 
+// What the open dialog of an import gave: the file, empty when the user cancels, and whether the
+// meetings imported before are updated from it rather than added again.
+struct ImportChoice
+{
+    QString path;
+    bool updateImported = false;
+};
+
 // What the exchange commands work with in the main window; the file dialogs are the window's.
 struct ExchangeContext
 {
@@ -29,14 +37,15 @@ struct ExchangeContext
     MeetingsController *meetings = nullptr;
     alerts::AlertManager *dxAlert = nullptr;
     QWidget *window = nullptr; // parent of the progress window
-    std::function<QString()> askOpenPath; // empty when the user cancels
+    std::function<ImportChoice()> askImportFile;
     std::function<QString()> askSavePath;
     std::function<QString(const QString &entry)> text; // the message catalogue
 };
 
 // Import and export of iCalendar files from the window: the file dialog, a progress window while
 // the file is read or written, then the calendar read again after an import. An import is all or
-// nothing: one that fails leaves the calendar as it was and says why, never that it succeeded.
+// nothing: one that fails leaves the calendar as it was and says why, never that it succeeded; one
+// that updates says how many meetings it added and updated.
 class ExchangeController : public QObject
 {
     Q_OBJECT

@@ -10,8 +10,9 @@
 
 namespace quorv::meetings {
 
-MeetingInserter::MeetingInserter(data::Connection &connection, const QString &table, const QStringList &columns)
-    : m_connection(connection), m_query(connection.database())
+MeetingInserter::MeetingInserter(data::Connection &connection, const QString &table, const QStringList &columns,
+                                 const QString &keyColumn)
+    : m_connection(connection), m_keepKeys(!keyColumn.isEmpty()), m_query(connection.database())
 {
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
@@ -28,7 +29,7 @@ MeetingInserter::MeetingInserter(data::Connection &connection, const QString &ta
             m_error = QString::fromUtf8(sqlite3_errmsg(db));
         return;
     }
-    if (!m_query.prepare(sql))
+    if (!m_query.prepare(m_keepKeys ? sql + QStringLiteral(" RETURNING ") + keyColumn : sql))
         m_error = data::describe(m_query.lastError());
 }
 
@@ -43,8 +44,11 @@ bool MeetingInserter::insert(const QVariantList &values)
     if (!m_statement) {
         for (qsizetype i = 0; i < values.size(); ++i)
             m_query.bindValue(int(i), values.at(i));
-        if (m_query.exec())
+        if (m_query.exec() && (!m_keepKeys || m_query.next())) {
+            if (m_keepKeys)
+                m_keys.append(m_query.value(0).toLongLong());
             return true;
+        }
         m_error = data::describe(m_query.lastError());
         return false;
     }
@@ -56,14 +60,14 @@ bool MeetingInserter::insert(const QVariantList &values)
         if (!bind(m_groupStatement, row * columns + 1, m_waiting.at(row)))
             return false;
     m_waiting.clear();
-    return step(m_groupStatement);
+    return step(m_groupStatement, groupRows);
 }
 
 bool MeetingInserter::finish()
 {
     const QList<QVariantList> rest = std::exchange(m_waiting, {});
     for (const QVariantList &values : rest)
-        if (!bind(m_statement, 1, values) || !step(m_statement))
+        if (!bind(m_statement, 1, values) || !step(m_statement, 1))
             return false;
     return true;
 }
@@ -93,12 +97,18 @@ bool MeetingInserter::bind(sqlite3_stmt *statement, int firstParameter, const QV
     return true;
 }
 
-bool MeetingInserter::step(sqlite3_stmt *statement)
+bool MeetingInserter::step(sqlite3_stmt *statement, int rows)
 {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        // A counter (AUTOINCREMENT) gives the rows of one statement one key after the other, in
+        // the order of its VALUES, and none to anyone else meanwhile.
+        const qint64 last = sqlite3_last_insert_rowid(m_connection.sqliteHandle());
+        for (qint64 key = last - rows + 1; m_keepKeys && key <= last; ++key)
+            m_keys.append(key);
         return true;
+    }
     m_error = QString::fromUtf8(sqlite3_errmsg(m_connection.sqliteHandle()));
     return false;
 }

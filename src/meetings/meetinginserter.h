@@ -19,7 +19,9 @@ namespace quorv::meetings {
 class MeetingInserter
 {
 public:
-    MeetingInserter(data::Connection &connection, const QString &table, const QStringList &columns);
+    // Given a keyColumn (the table's counter), the key each row was given is kept: see keys().
+    MeetingInserter(data::Connection &connection, const QString &table, const QStringList &columns,
+                    const QString &keyColumn = {});
     ~MeetingInserter();
     MeetingInserter(const MeetingInserter &) = delete;
     MeetingInserter &operator=(const MeetingInserter &) = delete;
@@ -30,18 +32,23 @@ public:
     bool insert(const QVariantList &values);
     // Writes the rows still waiting.
     bool finish();
+    // The keys of the rows written so far, in the order they were inserted; a row waiting for its
+    // group has none yet. Empty without a keyColumn.
+    const QList<qint64> &keys() const { return m_keys; }
     QString errorString() const { return m_error; }
 
 private:
     static constexpr int groupRows = 64;
 
     bool bind(sqlite3_stmt *statement, int firstParameter, const QVariantList &values);
-    bool step(sqlite3_stmt *statement);
+    bool step(sqlite3_stmt *statement, int rows);
 
     data::Connection &m_connection;
     sqlite3_stmt *m_statement = nullptr;
     sqlite3_stmt *m_groupStatement = nullptr;
     QList<QVariantList> m_waiting;
+    bool m_keepKeys = false;
+    QList<qint64> m_keys;
     QSqlQuery m_query;
     QString m_error;
 };

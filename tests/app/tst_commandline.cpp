@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "databasecommands.h"
+#include "exchangecommands.h"
 #include "db/databaselocation.h"
 
 #include <QDir>
@@ -15,7 +16,11 @@ class CommandLineTest : public QObject
     app::SubcommandRegistry m_registry;
 
 private Q_SLOTS:
-    void initTestCase() { app::addDatabaseCommands(m_registry); }
+    void initTestCase()
+    {
+        app::addDatabaseCommands(m_registry);
+        app::addExchangeCommands(m_registry);
+    }
 
     void argumentsAreRead_data()
     {
@@ -53,6 +58,34 @@ private Q_SLOTS:
         QCOMPARE(line.command ? line.command->words.join(QLatin1Char(' ')) : QString(), command);
         QCOMPARE(line.database, database);
         QCOMPARE(line.options.value(QStringLiteral("--to")), to);
+    }
+
+    // A flag stands alone: the argument after it is not its value.
+    void flagsTakeNoValue_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("positional");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("without the flag") << QStringList{"import-ics", "a.ics"} << QStringList{"a.ics"} << false << false;
+        QTest::newRow("flag after the file") << QStringList{"import-ics", "a.ics", "--update"} << QStringList{"a.ics"} << true << false;
+        QTest::newRow("flag before the file") << QStringList{"import-ics", "--update", "a.ics"} << QStringList{"a.ics"} << true << false;
+        QTest::newRow("flag with a value") << QStringList{"import-ics", "a.ics", "--update=yes"} << QStringList{} << false << true;
+        QTest::newRow("flag of another command") << QStringList{"db", "check", "--update"} << QStringList{} << false << true;
+    }
+
+    void flagsTakeNoValue()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, positional);
+        QFETCH(bool, update);
+        QFETCH(bool, failed);
+        const app::CommandLine line = app::CommandLine::parse(arguments, m_registry);
+        QCOMPARE(!line.error.isEmpty(), failed);
+        if (failed)
+            return;
+        QCOMPARE(line.arguments, positional);
+        QCOMPARE(line.options.contains(QStringLiteral("--update")), update);
     }
 
     void helpListsEveryCommand()

@@ -1,5 +1,6 @@
 #include "twomeetings.h"
 
+#include "app/importfiledialog.h"
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
 #include "meetings/exchangecontroller.h"
@@ -7,8 +8,12 @@
 #include "platform/alerts/alertwindow.h"
 #include "platform/data/dataset.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 
 using namespace quorv;
 using test::TwoMeetings;
@@ -41,6 +46,7 @@ class ExchangeWindowTest : public QObject
     std::unique_ptr<app::Tmain> m_window;
     std::unique_ptr<meetings::ExchangeController> m_exchange;
     QString m_chosen; // what the file dialog gives; empty: cancelled
+    bool m_update = false; // whether its check box to update meetings imported before is on
 
     QString write(const QString &name, const QByteArray &content)
     {
@@ -70,13 +76,14 @@ private Q_SLOTS:
         QVERIFY2(m_fresh->setUp(), qPrintable(m_fresh->error));
         m_window = m_fresh->show();
         QVERIFY(m_window);
+        m_update = false;
         meetings::ExchangeContext context;
         context.connection = &m_window->connection();
         context.queries = m_window->queries();
         context.meetings = m_window->meetingsController();
         context.dxAlert = m_window->dxAlert();
         context.window = m_window.get();
-        context.askOpenPath = [this] { return m_chosen; };
+        context.askImportFile = [this] { return meetings::ImportChoice{m_chosen, m_update}; };
         context.askSavePath = [this] { return m_chosen; };
         context.text = [](const QString &entry) { return entry; };
         m_exchange = std::make_unique<meetings::ExchangeController>(context);
@@ -106,6 +113,56 @@ private Q_SLOTS:
             rooms << resource.name;
         QVERIFY2(rooms.contains(QStringLiteral("Green room")), qPrintable(rooms.join(u',')));
         QCOMPARE(alertTexts(*m_window), QStringList{QStringLiteral("msgImportCalendar: textImportCalendar")});
+    }
+
+    // With the dialog's check box on, a second import updates the meetings of the first, and the
+    // alert says how many were added and updated.
+    void importingWithUpdate()
+    {
+        m_chosen = write(QStringLiteral("two.ics"), twoEvents);
+        m_update = true;
+        m_exchange->acCalendarImportExecute();
+        m_exchange->acCalendarImportExecute();
+        QCOMPARE(meetingsStored(), 4);
+        QCOMPARE(calendarSubjects(), QStringList({"Budget", "Imported review", "Imported stand-up", "Staffing"}));
+        QCOMPARE(alertTexts(*m_window), QStringList({QStringLiteral("msgImportCalendar: textImportCalendar\n2 meetings added, 0 updated."),
+                                                     QStringLiteral("msgImportCalendar: textImportCalendar\n0 meetings added, 2 updated.")}));
+    }
+
+    // The window's open dialog has the check box that chooses an update.
+    void importDialogAsksWhetherToUpdate_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("box left off") << false;
+        QTest::newRow("box checked") << true;
+    }
+
+    void importDialogAsksWhetherToUpdate()
+    {
+        QFETCH(bool, update);
+        const QString path = write(QStringLiteral("two.ics"), twoEvents);
+        bool answered = false;
+        QTimer::singleShot(0, m_window.get(), [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *box = dialog ? dialog->findChild<QCheckBox *>(QStringLiteral("cbUpdateImported")) : nullptr;
+            if (!box || !box->isVisible() || box->isChecked()) {
+                if (dialog)
+                    dialog->reject();
+                return;
+            }
+            box->setChecked(update);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which is protected there
+            answered = true;
+        });
+        app::FileDialogSpec spec;
+        spec.name = QStringLiteral("odCalendar");
+        spec.title = QStringLiteral("Import calendar");
+        spec.filter = QStringLiteral("iCalendar data files (*.ics)");
+        const meetings::ImportChoice choice = app::askImportFile(m_window.get(), spec, m_fresh->home.path());
+        QVERIFY(answered);
+        QCOMPARE(choice.path, path);
+        QCOMPARE(choice.updateImported, update);
     }
 
     // A file that cannot be read leaves the calendar as it was and says why, never "imported".

@@ -187,6 +187,7 @@ private Q_SLOTS:
             for (const db::TableDef &table : db::meetingTables())
                 QVERIFY(m_fixture.connection->exec(QStringLiteral("DROP TRIGGER %1 ON %2; DROP FUNCTION %1()")
                                                        .arg(db::changeTriggerName(table), table.name)));
+        QVERIFY(m_fixture.connection->exec(QStringLiteral("DROP TABLE MEETING_UID"))); // came later still
         QVERIFY(m_fixture.connection->exec(QStringLiteral("UPDATE QUORV_SCHEMA SET VERSION = 1")));
         QCOMPARE(triggerNames(), QStringList{});
 

@@ -12,7 +12,7 @@ namespace {
 QStringList dump(data::Connection &connection)
 {
     QStringList lines;
-    for (const db::TableDef &table : db::meetingTables()) {
+    for (const db::TableDef &table : db::storedTables()) {
         data::Dataset rows(connection);
         rows.setSql(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table.name, table.key()));
         rows.setFieldDefs(table.columns);
@@ -58,6 +58,7 @@ private Q_SLOTS:
         m_source.assignment(planning, anna, 1);
         m_source.assignment(planning, anna, QVariant());
         m_source.attachment(planning, QStringLiteral("план.pdf"));
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO MEETING_UID (MEETING_ID, UID) VALUES (?, 'plan-2027@elsewhere')"), {planning}));
         m_source.meeting(QString());
         m_deletedMeeting = m_source.meeting(QStringLiteral("Cancelled"));
         QVERIFY(c.exec(QStringLiteral("DELETE FROM MEETING WHERE ID = ?"), {m_deletedMeeting}));
@@ -80,7 +81,7 @@ private Q_SLOTS:
                                   },
                                   &error),
                  qPrintable(error));
-        QCOMPARE(progress, (QStringList{"RESOURCES 1", "MEETING 2", "PARTICIPANT 1", "ASSIGNMENT 2", "ATTACHMENT 1"}));
+        QCOMPARE(progress, (QStringList{"RESOURCES 1", "MEETING 2", "MEETING_UID 1", "PARTICIPANT 1", "ASSIGNMENT 2", "ATTACHMENT 1"}));
         const QStringList original = dump(*m_source.connection);
         QCOMPARE(dump(target), original);
 

@@ -47,6 +47,7 @@ private Q_SLOTS:
                                                                   "ATTACH_FILE_NAME"};
         QTest::newRow("RESOURCES") << "RESOURCES" << QStringList{"RESOURCE_ID", "RESOURCE_COLOR", "RESOURCE_IMAGE_INDEX",
                                                                 "RESOURCE_NAME"};
+        QTest::newRow("MEETING_UID, beside the five") << "MEETING_UID" << QStringList{"MEETING_ID", "UID"};
     }
 
     void tablesHaveTheirColumnsInOrder()
@@ -67,6 +68,21 @@ private Q_SLOTS:
         data::Connection again;
         QVERIFY2(db::openMeetingDatabase(again, m_fixture.target(), data::Connection::OpenMode::ExistingOnly, &error), qPrintable(error));
         QCOMPARE(m_fixture.count(QStringLiteral("MEETING")), 1);
+    }
+
+    // A database of the version before UIDs were kept gets their table when opened, and keeps its meetings.
+    void olderDatabaseGetsTheUidTable()
+    {
+        m_fixture.meeting(QStringLiteral("Kept"));
+        QVERIFY(m_fixture.connection->exec(QStringLiteral("DROP TABLE MEETING_UID")));
+        QVERIFY(m_fixture.connection->exec(QStringLiteral("UPDATE QUORV_SCHEMA SET VERSION = 2")));
+        QString error;
+        QVERIFY2(db::ensureSchema(*m_fixture.connection, &error), qPrintable(error));
+        QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT VERSION FROM QUORV_SCHEMA")).toInt(), db::currentSchemaVersion);
+        QCOMPARE(columnsOf(QStringLiteral("MEETING_UID")), QStringList({"MEETING_ID", "UID"}));
+        QCOMPARE(m_fixture.count(QStringLiteral("MEETING")), 1);
+        // A UID names an existing meeting.
+        QVERIFY(!m_fixture.connection->exec(QStringLiteral("INSERT INTO MEETING_UID (MEETING_ID, UID) VALUES (4242, 'x@y')")));
     }
 
     void newerSchemaIsRefusedNotDowngraded()
@@ -103,8 +119,11 @@ private Q_SLOTS:
             QVERIFY(m_fixture.assignment(meeting, person, 0) > 0);
             QVERIFY(m_fixture.attachment(meeting, QStringLiteral("plan.pdf")) > 0);
         }
+        QVERIFY(m_fixture.connection->exec(QStringLiteral("INSERT INTO MEETING_UID (MEETING_ID, UID) VALUES (?, 'k@x'), (?, 'g@x')"),
+                                           {kept, gone}));
         QVERIFY(m_fixture.connection->exec(QStringLiteral("DELETE FROM MEETING WHERE ID = ?"), {gone}));
-        for (const QString &table : {QStringLiteral("PARTICIPANT"), QStringLiteral("ASSIGNMENT"), QStringLiteral("ATTACHMENT")}) {
+        for (const QString &table : {QStringLiteral("PARTICIPANT"), QStringLiteral("ASSIGNMENT"), QStringLiteral("ATTACHMENT"),
+                                     QStringLiteral("MEETING_UID")}) {
             QCOMPARE(m_fixture.count(table, QStringLiteral("WHERE MEETING_ID = %1").arg(gone)), 0);
             QCOMPARE(m_fixture.count(table, QStringLiteral("WHERE MEETING_ID = %1").arg(kept)), 1);
         }
@@ -142,7 +161,7 @@ private Q_SLOTS:
                                    : QStringLiteral("SELECT count(*) FROM pg_indexes WHERE lower(tablename) = lower(?) AND upper(indexdef) LIKE ?");
         const QList<QPair<QString, QString>> expected = {{"PARTICIPANT", "MEETING_ID"}, {"ASSIGNMENT", "MEETING_ID"},
                                                          {"ASSIGNMENT", "PARTICIPANT_ID"}, {"ATTACHMENT", "MEETING_ID"},
-                                                         {"MEETING", "START"}};
+                                                         {"MEETING", "START"}, {"MEETING_UID", "UID"}};
         for (const auto &[table, column] : expected)
             QVERIFY2(m_fixture.connection->scalar(sql, {table, QString(QStringLiteral("%(") + column + QStringLiteral(")%"))}).toInt() == 1,
                      qPrintable(table + QLatin1Char('.') + column));

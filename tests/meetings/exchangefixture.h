@@ -37,6 +37,25 @@ inline QStringList meetingLines(data::Connection &connection)
     return lines;
 }
 
+// A calendar file with the given events.
+inline QByteArray calendar(const QList<QByteArray> &events)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\n";
+    for (const QByteArray &e : events)
+        text += e;
+    return text + "END:VCALENDAR\r\n";
+}
+
+// An event in Berlin's zone that ends at 23:59 of its day, with more properties if given; its UID
+// is made from the summary unless given.
+inline QByteArray meetingEvent(const QByteArray &summary, const QByteArray &start, const QByteArray &more = {},
+                               const QByteArray &uid = {})
+{
+    return "BEGIN:VEVENT\r\nUID:" + (uid.isEmpty() ? summary + "@elsewhere" : uid) + "\r\nDTSTAMP:20260101T000000Z\r\n"
+           + "DTSTART;TZID=Europe/Berlin:" + start + "\r\nDTEND;TZID=Europe/Berlin:" + start.left(9) + "235900\r\nSUMMARY:"
+           + summary + "\r\n" + more + "END:VEVENT\r\n";
+}
+
 inline bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);

@@ -52,20 +52,8 @@ struct ComponentDeleter
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-// A calendar with the given events and, optionally, a broken tail.
-QByteArray calendar(const QList<QByteArray> &events)
-{
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\n";
-    for (const QByteArray &e : events)
-        text += e;
-    return text + "END:VCALENDAR\r\n";
-}
-
-QByteArray meetingEvent(const QByteArray &summary, const QByteArray &start, const QByteArray &more = {})
-{
-    return "BEGIN:VEVENT\r\nUID:" + summary + "@elsewhere\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;TZID=Europe/Berlin:" + start
-           + "\r\nDTEND;TZID=Europe/Berlin:" + start.left(9) + "235900\r\nSUMMARY:" + summary + "\r\n" + more + "END:VEVENT\r\n";
-}
+using test::calendar;
+using test::meetingEvent;
 
 } // namespace
 
@@ -80,7 +68,7 @@ private:
 
     std::optional<meetings::ImportResult> import(test::MeetingFixture &into, const QString &path, QString *error)
     {
-        return meetings::importCalendar(*into.connection, path, {}, error);
+        return meetings::importCalendar(*into.connection, path, meetings::ImportMode::Add, {}, error);
     }
 
 private Q_SLOTS:

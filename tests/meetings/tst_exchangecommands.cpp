@@ -38,6 +38,30 @@ private Q_SLOTS:
         QCOMPARE(fixture.count(QStringLiteral("MEETING")), 4);
     }
 
+    // With --update a second import finds the meetings of the first by their UID.
+    void updateInsteadOfAddingAgain()
+    {
+        const QString database = fixture.database().location();
+        const QString file = QDir(fixture.database().folder()).filePath(QStringLiteral("meetings.ics"));
+        QVERIFY(test::writeFile(file, test::calendar({test::meetingEvent("Budget review", "20261214T100000"),
+                                                      test::meetingEvent("Stand-up", "20261215T091500")})));
+        const QStringList update = {QStringLiteral("--database"), database, QStringLiteral("import-ics"), file, QStringLiteral("--update")};
+        Run run = runQuorv(update);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("Added 2 and updated 0 meetings")), qPrintable(run.out));
+        run = runQuorv(update);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("Added 0 and updated 2 meetings")), qPrintable(run.out));
+        QCOMPARE(fixture.count(QStringLiteral("MEETING")), 2);
+
+        QVERIFY(test::writeFile(file, test::calendar({test::meetingEvent("Budget review", "20261214T100000"),
+                                                      test::meetingEvent("Budget review", "20261216T100000")})));
+        run = runQuorv(update);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("already given to the event at line 4")), qPrintable(run.err));
+        QCOMPARE(fixture.count(QStringLiteral("MEETING")), 2);
+    }
+
     void failuresSayWhyAndChangeNothing_data()
     {
         QTest::addColumn<QString>("command");
@@ -79,7 +103,7 @@ private Q_SLOTS:
         const Run run = runQuorv({QStringLiteral("import-ics")});
         QCOMPARE(run.exitCode, 2);
         const Run help = runQuorv({QStringLiteral("--help")});
-        QVERIFY(help.out.contains(QStringLiteral("export-ics FILE")) && help.out.contains(QStringLiteral("import-ics FILE")));
+        QVERIFY(help.out.contains(QStringLiteral("export-ics FILE")) && help.out.contains(QStringLiteral("import-ics FILE [--update]")));
     }
 };
 
