@@ -85,6 +85,8 @@ int importIcs(const SubcommandCall &call)
                  << Qt::endl;
     else
         call.out << i18n::text(QStringLiteral("exchangeAdded")).arg(result->meetings).arg(rooms, shown) << Qt::endl;
+    for (const QString &notice : result->notices)
+        call.err << notice << Qt::endl;
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
+#include "platform/calendar/recurrenceexpander.h"
 #include "platform/ical/calendarreader.h"
 
 #include <QFileInfo>
@@ -83,6 +84,16 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
             return i18n::text(QStringLiteral("exchangeAtLine")).arg(QString::number(line), message);
         };
         scheduler::SchedulerEvent meeting = meetingOf(*event);
+        if (meeting.isPattern()) {
+            // A series whose rule names no day (the sixth Monday of a month) would be a meeting no
+            // one ever sees: it is kept as its first meeting. Rules the calendar cannot expand
+            // (more often than daily) are kept as they came, for the export.
+            if (scheduler::RecurrenceExpander(meeting.recurrenceInfo, meeting.start).namesNoDay()) {
+                result.notices << at(i18n::text(QStringLiteral("exchangeRuleShownAsSingle")).arg(event->recurrenceRule.left(80)));
+                meeting.eventType = scheduler::SchedulerEvent::Single;
+                meeting.recurrenceInfo.clear();
+            }
+        }
         if (meeting.caption.size() > textColumnSize)
             return failed(at(tooLong("exchangeSubjectTooLong", meeting.caption)));
         if (meeting.location.size() > textColumnSize)
@@ -126,6 +137,7 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
     }
     if (reader.hasError())
         return failed(reader.errorString());
+    result.notices = reader.notices() + result.notices;
     if (!insert.finish())
         return failed(insert.errorString());
     if (!meetinguids::record(connection, insert.keys(), newUids, &why))

@@ -3,6 +3,7 @@
 #include "calendarexport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,9 @@ struct ImportResult
     int meetings = 0;   // new MEETING rows
     int updated = 0;    // meetings updated from an event with their UID
     int roomsAdded = 0; // rooms the file names that the database did not have
+    // What of the file's events could not be kept as it was, each with its line: a second alarm,
+    // an unknown time zone, a rule that names no day (kept as a single meeting at its start).
+    QStringList notices;
 };
 
 // Adds the events of an iCalendar file as meetings, or with ImportMode::Update updates the meetings

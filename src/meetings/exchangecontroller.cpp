@@ -86,6 +86,14 @@ void ExchangeController::acCalendarImportExecute()
     QString text = m_context.text(QStringLiteral("textImportCalendar"));
     if (choice.updateImported)
         text += QLatin1Char('\n') + i18n::text(QStringLiteral("exchangeImportCounts")).arg(result->meetings).arg(result->updated);
+    // What could not be kept is said, the first few in full.
+    constexpr int shownNotices = 3;
+    if (!result->notices.isEmpty())
+        text += QLatin1Char('\n') + i18n::text(QStringLiteral("exchangeNotKept")).arg(result->notices.size());
+    for (const QString &notice : result->notices.mid(0, shownNotices))
+        text += QLatin1Char('\n') + notice;
+    if (result->notices.size() > shownNotices)
+        text += QLatin1Char('\n') + i18n::text(QStringLiteral("exchangeMoreNotKept")).arg(result->notices.size() - shownNotices);
     m_context.dxAlert->show(m_context.text(QStringLiteral("msgImportCalendar")), text);
 }
 

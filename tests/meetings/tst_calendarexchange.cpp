@@ -340,6 +340,34 @@ private Q_SLOTS:
         QCOMPARE(target.count(QStringLiteral("MEETING")), 6);
     }
 
+    void whatCannotBeKeptIsSaidWithItsLine()
+    {
+        const QByteArray alarms = "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"
+                                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n";
+        const QByteArray unknownZone = "BEGIN:VEVENT\r\nUID:mars@elsewhere\r\nDTSTART;TZID=Mars/Olympus:20261214T100000\r\n"
+                                       "SUMMARY:Mars\r\nEND:VEVENT\r\n";
+        const QByteArray text = calendar({meetingEvent("Two alarms", "20261214T100000", alarms), unknownZone,
+                                          meetingEvent("Sixth Monday", "20261207T100000", "RRULE:FREQ=MONTHLY;BYDAY=6MO\r\n"),
+                                          meetingEvent("Fifth Monday", "20261130T100000", "RRULE:FREQ=MONTHLY;BYDAY=5MO\r\n")});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("notes.ics"));
+        QVERIFY(test::writeFile(path, text));
+        QString error;
+        const auto imported = import(target, path, &error);
+        QVERIFY2(imported, qPrintable(error));
+        QCOMPARE(imported->meetings, 4);
+        QCOMPARE(imported->notices.size(), 3);
+        QVERIFY2(imported->notices.at(0).startsWith(QLatin1String("line 4: a further alarm")), qPrintable(imported->notices.at(0)));
+        QVERIFY2(imported->notices.at(1).startsWith(QLatin1String("line 19: the time zone \"Mars/Olympus\"")),
+                 qPrintable(imported->notices.at(1)));
+        QVERIFY2(imported->notices.at(2).contains(QLatin1String("\"FREQ=MONTHLY;BYDAY=6MO\"")), qPrintable(imported->notices.at(2)));
+        // A rule that names no day leaves a meeting the calendar shows, once; a rule that does stays a series.
+        const QStringList lines = test::meetingLines(*target.connection);
+        QVERIFY2(lines.at(2).contains(QLatin1String("| 0 | 0 |")) && lines.at(2).contains(QLatin1String("| - |")),
+                 qPrintable(lines.at(2)));
+        QVERIFY2(lines.at(3).contains(QLatin1String("RRULE:FREQ=MONTHLY;BYDAY=5MO")), qPrintable(lines.at(3)));
+    }
+
     void endlessRuleIsStoredNotExpanded()
     {
         QTemporaryDir folder;

@@ -194,7 +194,7 @@ private Q_SLOTS:
         const QString original = folder.filePath(QStringLiteral("original.ics"));
         QVERIFY(test::writeFile(original, calendar));
         QString error;
-        QVERIFY2(meetings::importCalendar(*first.connection, original, {}, &error), qPrintable(error));
+        QVERIFY2(meetings::importCalendar(*first.connection, original, meetings::ImportMode::Add, {}, &error), qPrintable(error));
         QString stored;
         QCOMPARE(storedOccurrences(*first.connection, &stored), expected);
 
@@ -213,7 +213,7 @@ private Q_SLOTS:
         }
 
         // And read back into another database, it is the same series again.
-        QVERIFY2(meetings::importCalendar(*second.connection, exported, {}, &error), qPrintable(error));
+        QVERIFY2(meetings::importCalendar(*second.connection, exported, meetings::ImportMode::Add, {}, &error), qPrintable(error));
         QString restored;
         QCOMPARE(storedOccurrences(*second.connection, &restored), expected);
         QCOMPARE(restored, stored);

@@ -264,6 +264,7 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
     });
     if (!occurs) {
         m_plan.reset();
+        m_namesNoDay = true;
         m_error = QStringLiteral("the rule names no day: ") + text.rule;
         return;
     }

@@ -37,6 +37,9 @@ public:
     static constexpr int MaxWalk = 200000;
 
     bool isValid() const { return m_valid; }
+    // A well-formed rule that gives no occurrence at all (the sixth Monday of a month, an end
+    // before the start).
+    bool namesNoDay() const { return m_namesNoDay; }
     QString error() const { return m_error; }
 
     // Occurrences whose start lies in [from, to), in order.
@@ -56,6 +59,7 @@ private:
 
     std::shared_ptr<const Plan> m_plan;
     bool m_valid = false;
+    bool m_namesNoDay = false;
     QString m_error;
 };
 
