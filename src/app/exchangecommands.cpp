@@ -52,6 +52,8 @@ int exportIcs(const SubcommandCall &call)
     }
     if (result->withoutStart > 0)
         call.err << i18n::text(QStringLiteral("exchangeWithoutStart")).arg(result->withoutStart) << Qt::endl;
+    if (result->beyondLastYear > 0)
+        call.err << i18n::text(QStringLiteral("exchangeBeyondLastYear")).arg(result->beyondLastYear) << Qt::endl;
     call.out
         << i18n::text(QStringLiteral("exchangeExported")).arg(result->events).arg(QFileInfo(file).absoluteFilePath())
         << Qt::endl;

@@ -10,6 +10,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/dataset.h"
 #include "platform/ical/calendarwriter.h"
+#include "platform/ical/icaltime.h"
 
 #include <QCoreApplication>
 #include <QMultiHash>
@@ -71,6 +72,11 @@ std::optional<ExportResult> exportCalendar(data::Connection &connection, const Q
             continue;
         if (!meeting.start.isValid()) {
             ++result.withoutStart;
+            continue;
+        }
+        // libical would write such a time as 00000000T000000, which no reader takes back.
+        if (meeting.start.date().year() > ical::lastYear || meeting.shownFinish().date().year() > ical::lastYear) {
+            ++result.beyondLastYear;
             continue;
         }
         ical::CalendarEvent event = calendarEventOf(meeting, rooms.nameOf(meeting.resourceId));

@@ -18,6 +18,7 @@ struct ExportResult
 {
     int events = 0;        // events written
     int withoutStart = 0;  // meetings left out because they have no start, which an event needs
+    int beyondLastYear = 0; // meetings left out because a time of theirs lies after the year 3000
 };
 
 // Writes every meeting of the database to an iCalendar file, whatever a calendar view shows: one

@@ -121,9 +121,13 @@ void ExchangeController::acCalendarExportExecute()
         return;
     }
     // Nothing is shown after an export, unless meetings had to be left out.
+    QStringList leftOut;
     if (result->withoutStart > 0)
-        m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")),
-                                i18n::text(QStringLiteral("exchangeWithoutStart")).arg(result->withoutStart), exportGlyph);
+        leftOut << i18n::text(QStringLiteral("exchangeWithoutStart")).arg(result->withoutStart);
+    if (result->beyondLastYear > 0)
+        leftOut << i18n::text(QStringLiteral("exchangeBeyondLastYear")).arg(result->beyondLastYear);
+    if (!leftOut.isEmpty())
+        m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")), leftOut.join(QLatin1Char('\n')), exportGlyph);
 }
 
 } // namespace quorv::meetings

@@ -368,6 +368,48 @@ private Q_SLOTS:
         QVERIFY2(lines.at(3).contains(QLatin1String("RRULE:FREQ=MONTHLY;BYDAY=5MO")), qPrintable(lines.at(3)));
     }
 
+    void datesAcrossTheReadRangeComeBackAsThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("day");
+        for (const char *day : {"00010105", "15821015", "19700101", "20380119", "29991231", "30001231"})
+            QTest::newRow(day) << QByteArray(day);
+    }
+
+    void datesAcrossTheReadRangeComeBackAsThemselves()
+    {
+        // What an import accepts, the export writes as itself, and the import takes back.
+        QFETCH(QByteArray, day);
+        const QByteArray event = "BEGIN:VEVENT\r\nUID:far@elsewhere\r\nDTSTART:" + day + "T093000\r\nDTEND:" + day +
+                                 "T103000\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEXDATE:" + day + "T093000\r\nSUMMARY:Far\r\nEND:VEVENT\r\n";
+        QTemporaryDir folder;
+        const QString original = folder.filePath(QStringLiteral("original.ics"));
+        QVERIFY(test::writeFile(original, calendar({event})));
+        QString error;
+        QVERIFY2(import(source, original, &error), qPrintable(error));
+        const QString exported = folder.filePath(QStringLiteral("exported.ics"));
+        QVERIFY2(meetings::exportCalendar(*source.connection, exported, {}, &error), qPrintable(error));
+        const QByteArray written = test::readFile(exported);
+        QVERIFY2(written.contains(QByteArray(":" + day + "T093000\r\n")), written.constData());
+        QVERIFY(!written.contains("00000000T000000"));
+        QVERIFY2(import(target, exported, &error), qPrintable(error));
+        QCOMPARE(test::meetingLines(*target.connection), test::meetingLines(*source.connection));
+    }
+
+    void meetingsAfterTheYear3000AreLeftOutOfAnExport()
+    {
+        // The window's date fields go to 9999; libical would write such a time as zeros.
+        store(source, {QStringLiteral("Far future"), {}, {}, QStringLiteral("5000-01-05 09:30:00"), QStringLiteral("5000-01-05 10:30:00")});
+        source.meeting(QStringLiteral("Next week"));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.ics"));
+        QString error;
+        const auto exported = meetings::exportCalendar(*source.connection, path, {}, &error);
+        QVERIFY2(exported, qPrintable(error));
+        QCOMPARE(exported->events, 1);
+        QCOMPARE(exported->beyondLastYear, 1);
+        QVERIFY(!test::readFile(path).contains("00000000T000000"));
+    }
+
     void endlessRuleIsStoredNotExpanded()
     {
         QTemporaryDir folder;

@@ -85,6 +85,8 @@ bool CalendarReader::collectComponent(const QByteArray &beginLine, QByteArray *t
             ++depth;
         else if (!componentName(line, "END:").isEmpty())
             --depth;
+        if (depth > maxNesting)
+            return fail(m_lines->lineNumber(), strings::text(QStringLiteral("icalNestedTooDeep")).arg(maxNesting));
         text->append(line);
         text->append("\r\n");
         if (text->size() > m_limitBytes)
@@ -139,6 +141,9 @@ icalcomponent *CalendarReader::parseEvent(QByteArray &beginLine, int *beginLineN
             ++depth;
         else if (startsWithKeyword(line, "END:", 4))
             --depth;
+        // libical's parser and the code that frees a component call themselves once per level.
+        if (depth > maxNesting)
+            return refuse(m_lines->lineNumber(), strings::text(QStringLiteral("icalNestedTooDeep")).arg(maxNesting));
         QString why;
         if (!checkRecurrenceLine(line, &why))
             return refuse(*beginLineNumber, why);
@@ -189,8 +194,18 @@ std::optional<CalendarEvent> CalendarReader::next()
             continue;
         }
         const QByteArray component = componentName(line, "BEGIN:");
-        if (component.isEmpty())
-            continue; // a property of the calendar itself
+        if (component.isEmpty()) {
+            // A property of the calendar itself; an END line other than END:VCALENDAR is remembered
+            // in case the file ends with it.
+            if (startsWithKeyword(line, "END:", 4)) {
+                m_damagedEndLine = lineNumber;
+                m_damagedEnd = line.left(40);
+            } else {
+                m_damagedEndLine = 0;
+            }
+            continue;
+        }
+        m_damagedEndLine = 0;
         int begins = 0;
         if (component != "VEVENT") {
             QByteArray text;
@@ -224,7 +239,12 @@ std::optional<CalendarEvent> CalendarReader::next()
         fail(0, m_lines->error());
     else if (m_where == Where::BeforeCalendar)
         fail(0, strings::text(QStringLiteral("icalNoCalendar")));
-    else if (m_where == Where::InCalendar)
+    else if (m_where == Where::InCalendar && m_damagedEndLine > 0) {
+        // The last line is a damaged END:VCALENDAR after complete events: other readers read
+        // those events, and so does this one, saying which line it passed over.
+        note(m_damagedEndLine, strings::text(QStringLiteral("icalDamagedEndIgnored")).arg(QString::fromUtf8(m_damagedEnd)));
+        m_where = Where::AfterCalendar;
+    } else if (m_where == Where::InCalendar)
         fail(m_lines->lineNumber(), strings::text(QStringLiteral("icalCutOff")));
     return std::nullopt;
 }

@@ -22,6 +22,8 @@ class CalendarReader
 public:
     // The largest content line or event text that is read; anything larger is refused.
     static constexpr qint64 defaultLimitBytes = 16 * 1024 * 1024;
+    // The deepest nesting of components read (VCALENDAR > VEVENT > VALARM is 3 deep from the event).
+    static constexpr int maxNesting = 16;
 
     CalendarReader();
     ~CalendarReader();
@@ -63,6 +65,8 @@ private:
     QString m_error;
     QStringList m_notices;
     qsizetype m_unknownZonesNoted = 0;
+    int m_damagedEndLine = 0; // the calendar's last line so far, when it is an END other than END:VCALENDAR
+    QByteArray m_damagedEnd;
     icalparser *m_parser = nullptr;
 };
 

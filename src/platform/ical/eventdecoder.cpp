@@ -85,17 +85,33 @@ QByteArray valueText(icalproperty *property)
     return result;
 }
 
-// A COUNT that libical would silently wrap around or read as "no count" is refused.
-bool countFits(const QByteArray &rule)
+// A number libical would silently wrap around (COUNT is an int, INTERVAL a short) or read as "none"
+// (0) is refused: the message names the part.
+QByteArray numberOutOfRange(const QByteArray &rule)
 {
     for (const QByteArray &part : rule.split(';')) {
-        if (!part.toUpper().startsWith("COUNT="))
+        const QByteArray upper = part.trimmed().toUpper();
+        const bool count = upper.startsWith("COUNT=");
+        if (!count && !upper.startsWith("INTERVAL="))
             continue;
         bool ok = false;
-        const qlonglong count = part.mid(6).toLongLong(&ok);
-        return ok && count > 0 && count <= std::numeric_limits<int>::max();
+        const qlonglong value = upper.mid(upper.indexOf('=') + 1).toLongLong(&ok);
+        const qlonglong largest = count ? std::numeric_limits<int>::max() : std::numeric_limits<short>::max();
+        if (!ok || value < 1 || value > largest)
+            return count ? "COUNT" : "INTERVAL";
     }
-    return true;
+    return {};
+}
+
+// The message for a date/time value that is no possible date; one after the last year a calendar
+// file is read for says so.
+QString impossibleDate(const char *identity, const QByteArray &text, const icaltimetype &t)
+{
+    // A real day and time in a year too late (2000 stands in for the year: a leap year).
+    const bool realDay = QDate(2000, t.month, t.day).isValid() && (t.is_date || QTime(t.hour, t.minute, t.second).isValid());
+    if (t.year > lastYear && realDay)
+        return strings::text(QStringLiteral("icalYearBeyondLast")).arg(QString::fromUtf8(text.left(40))).arg(lastYear);
+    return strings::text(QString::fromLatin1(identity)).arg(QString::fromUtf8(text.left(40)));
 }
 
 bool decodeRule(icalproperty *property, const ZoneTable &zones, const QTimeZone &seriesZone, QString *rule,
@@ -108,13 +124,15 @@ bool decodeRule(icalproperty *property, const ZoneTable &zones, const QTimeZone 
         return false;
     }
     // An UNTIL in UTC becomes wall-clock time of the series, as its exception dates are.
-    if (!icaltime_is_null_time(recurrence.until) && !recurrence.until.is_date) {
+    if (!icaltime_is_null_time(recurrence.until)) {
+        // UNTIL=20240230 is no day: refused rather than kept as libical leaves it.
         QDateTime until;
         if (!instantOf(property, recurrence.until, zones, &until, nullptr)) {
-            *error = strings::text(QStringLiteral("icalRuleImpossibleEnd")).arg(QString::fromUtf8(raw.left(80)));
+            *error = impossibleDate("icalRuleImpossibleEnd", raw, recurrence.until);
             return false;
         }
-        recurrence.until = wallClockTime(wallClock(until, seriesZone), false);
+        if (!recurrence.until.is_date)
+            recurrence.until = wallClockTime(wallClock(until, seriesZone), false);
     }
     char *normalised = icalrecurrencetype_as_string_r(&recurrence);
     *rule = text(normalised);
@@ -236,9 +254,11 @@ bool checkRecurrenceLine(const QByteArray &line, QString *error)
     if (line.size() < 5 || qstrnicmp(line.constData(), "RRULE", 5) != 0)
         return true;
     const QByteArray rule = line.mid(line.indexOf(':') + 1).trimmed();
-    if (countFits(rule))
+    const QByteArray part = numberOutOfRange(rule);
+    if (part.isEmpty())
         return true;
-    *error = strings::text(QStringLiteral("icalRuleCountOutOfRange")).arg(QString::fromUtf8(rule.left(80)));
+    *error = strings::text(QStringLiteral("icalRuleNumberOutOfRange"))
+                 .arg(QString::fromUtf8(rule.left(80)), QString::fromLatin1(part));
     return false;
 }
 
@@ -254,8 +274,7 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
     }
     QDateTime startInstant;
     if (!instantOf(start, icalproperty_get_dtstart(start), zones, &startInstant, &event->allDay)) {
-        *error =
-            strings::text(QStringLiteral("icalEventImpossibleStart")).arg(QString::fromUtf8(valueText(start).left(40)));
+        *error = impossibleDate("icalEventImpossibleStart", valueText(start), icalproperty_get_dtstart(start));
         return false;
     }
     event->start = wallClock(startInstant, QTimeZone());
@@ -264,8 +283,7 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
     const QTimeZone seriesZone = startZone.isEmpty() ? QTimeZone() : QTimeZone(startZone);
     if (icalproperty *end = icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY)) {
         if (!localTime(end, icalproperty_get_dtend(end), zones, &event->end, nullptr)) {
-            *error =
-                strings::text(QStringLiteral("icalEventImpossibleEnd")).arg(QString::fromUtf8(valueText(end).left(40)));
+            *error = impossibleDate("icalEventImpossibleEnd", valueText(end), icalproperty_get_dtend(end));
             return false;
         }
     } else if (icalproperty *duration = icalcomponent_get_first_property(vevent, ICAL_DURATION_PROPERTY)) {
@@ -309,8 +327,7 @@ bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *e
         case ICAL_EXDATE_PROPERTY: {
             QDateTime exception;
             if (!instantOf(p, icalproperty_get_exdate(p), zones, &exception, nullptr)) {
-                *error = strings::text(QStringLiteral("icalExceptionImpossibleDate"))
-                             .arg(QString::fromUtf8(valueText(p).left(40)));
+                *error = impossibleDate("icalExceptionImpossibleDate", valueText(p), icalproperty_get_exdate(p));
                 return false;
             }
             event->exceptionDates << wallClock(exception, seriesZone);

@@ -15,8 +15,9 @@ class ZoneTable;
 // a line number) when the event has no usable start, ends before it starts or has a broken rule.
 bool decodeEvent(icalcomponent *vevent, const ZoneTable &zones, CalendarEvent *event, QString *error);
 
-// libical wraps a COUNT beyond int around and reads COUNT=0 as none, so each RRULE content line is
-// checked before libical sees it. False with a message for such a COUNT; other lines pass.
+// libical wraps a COUNT beyond int and an INTERVAL beyond short around and reads 0 as none, so each
+// RRULE content line is checked before libical sees it. False with a message for such a number;
+// other lines pass.
 bool checkRecurrenceLine(const QByteArray &line, QString *error);
 
 } // namespace quorv::ical

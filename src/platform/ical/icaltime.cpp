@@ -56,7 +56,7 @@ icaltimetype utcTime(const QDateTime &local)
 
 bool plainDateTime(const icaltimetype &t, QDate *date, QTime *time)
 {
-    if (icaltime_is_null_time(t) || t.year < 1 || t.year > 9999)
+    if (icaltime_is_null_time(t) || t.year < 1 || t.year > lastYear)
         return false;
     *date = QDate(t.year, t.month, t.day);
     *time = t.is_date ? QTime(0, 0) : QTime(t.hour, t.minute, t.second);

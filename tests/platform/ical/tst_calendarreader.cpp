@@ -311,6 +311,22 @@ private Q_SLOTS:
         // libical would silently wrap this to 1215752191.
         QTest::newRow("count beyond any number") << calendar(vevent("DTSTART:20261214T100000\r\nRRULE:FREQ=DAILY;COUNT=99999999999\r\n")) << QStringLiteral("COUNT out of range");
         QTest::newRow("count zero") << calendar(vevent("DTSTART:20261214T100000\r\nRRULE:FREQ=DAILY;COUNT=0\r\n")) << QStringLiteral("COUNT out of range");
+        // libical keeps INTERVAL in a short: 4294967297 would be stored as plain FREQ=WEEKLY.
+        QTest::newRow("interval beyond any number") << calendar(vevent("DTSTART:20261214T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=4294967297\r\n")) << QStringLiteral("INTERVAL out of range");
+        QTest::newRow("interval beyond a short") << calendar(vevent("DTSTART:20261214T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=40000\r\n")) << QStringLiteral("INTERVAL out of range");
+        QTest::newRow("interval zero") << calendar(vevent("DTSTART:20261214T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=0\r\n")) << QStringLiteral("INTERVAL out of range");
+        QTest::newRow("until no such day") << calendar(vevent("DTSTART:20240105T100000\r\nRRULE:FREQ=WEEKLY;UNTIL=20240230\r\n")) << QStringLiteral("ends on an impossible date");
+        QTest::newRow("until no such time") << calendar(vevent("DTSTART:20240105T100000\r\nRRULE:FREQ=WEEKLY;UNTIL=20240229T250000Z\r\n")) << QStringLiteral("ends on an impossible date");
+        // libical writes no later year, so none is read: what is read can be written back.
+        QTest::newRow("after the year 3000") << calendar(vevent("DTSTART:30010105T093000\r\n")) << QStringLiteral("the date \"30010105T093000\" lies after the year 3000");
+        QTest::newRow("exception after the year 3000") << calendar(vevent("DTSTART:20261214T100000\r\nRRULE:FREQ=DAILY\r\nEXDATE:40001214T100000\r\n")) << QStringLiteral("after the year 3000");
+        // libical's parser calls itself once per level: 21,000 levels would overflow the stack.
+        QTest::newRow("alarms nested 21,000 deep")
+            << calendar(vevent("DTSTART:20261214T100000\r\n" + QByteArray("BEGIN:VALARM\r\n").repeated(21000) + QByteArray("END:VALARM\r\n").repeated(21000)))
+            << QStringLiteral("components are nested more than 16 deep");
+        QTest::newRow("to-dos nested 21,000 deep")
+            << calendar(QByteArray("BEGIN:VTODO\r\n").repeated(21000) + QByteArray("END:VTODO\r\n").repeated(21000))
+            << QStringLiteral("nested more than 16 deep");
         QTest::newRow("Latin-1 text") << calendar(vevent("DTSTART:20261214T100000\r\nSUMMARY:Besprechung f\xFCr M\xFCller\r\n")) << QStringLiteral("line 8 is not UTF-8 text");
         QTest::newRow("text after the calendar") << QByteArray(calendar(good) + "<html>\r\n") << QStringLiteral("text after the end");
         QTest::newRow("mismatched end") << calendar("BEGIN:VEVENT\r\nDTSTART:20261214T100000\r\nEND:VTODO\r\n") << QStringLiteral("closes the VEVENT");
@@ -322,6 +338,20 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const ReadResult read = readText(text);
         QVERIFY2(read.error.contains(message), qPrintable(read.error));
+    }
+
+    void damagedLastLineIsPassedOver()
+    {
+        const QByteArray events = vevent("DTSTART:20261214T100000\r\n") + vevent("DTSTART:20261215T100000\r\n");
+        const QByteArray damaged = calendar(events).replace("END:VCALENDAR", "END:VCALENDARD");
+        const ReadResult read = readText(damaged);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.events.size(), 2);
+        QCOMPARE(read.notices.size(), 1);
+        QVERIFY2(read.notices.first().contains(QLatin1String("\"END:VCALENDARD\" is no END:VCALENDAR")), qPrintable(read.notices.first()));
+        // A file cut off inside an event is still refused whole.
+        const ReadResult cut = readText(damaged.left(damaged.lastIndexOf("END:VEVENT")) + "END:VCALENDARD\r\n");
+        QVERIFY(!cut.error.isEmpty());
     }
 
     void oversizedInputIsRefusedInLittleMemory()
