@@ -212,8 +212,11 @@ std::optional<CalendarEvent> CalendarReader::next()
             if (!collectComponent(line, &text, &begins))
                 return std::nullopt;
             if (component == "VTIMEZONE") {
-                if (icalcomponent *zone = icalparser_parse_string(text.constData()))
-                    m_zones.addDefinition(zone);
+                if (icalcomponent *zone = icalparser_parse_string(text.constData())) {
+                    const QByteArray refused = m_zones.addDefinition(zone);
+                    if (!refused.isEmpty())
+                        note(begins, strings::text(QStringLiteral("icalZoneRefused")).arg(QString::fromUtf8(refused.left(80))));
+                }
             }
             continue; // to-dos, journal entries and the like are not events
         }

@@ -8,7 +8,17 @@ namespace quorv::ical {
 
 namespace {
 
-// An observance rule more often than monthly would make libical expand thousands of changes a year.
+template <size_t N> int listSize(const short (&list)[N])
+{
+    int size = 0;
+    while (size < int(N) && list[size] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++size;
+    return size;
+}
+
+// libical expands a zone's observances from their DTSTART (often 1601) to the year asked for: a
+// rule more often than monthly, or one naming many days of its period, would cost it minutes and
+// gigabytes. Real zones change their offset a few times a year.
 bool observancesAreSane(icalcomponent *vtimezone)
 {
     int observances = 0;
@@ -24,6 +34,10 @@ bool observancesAreSane(icalcomponent *vtimezone)
              p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
             const icalrecurrencetype rule = icalproperty_get_rrule(p);
             if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
+                return false;
+            if (listSize(rule.by_day) > 2 || listSize(rule.by_month_day) > 7 || listSize(rule.by_year_day) > 2 ||
+                listSize(rule.by_week_no) > 2 || listSize(rule.by_hour) > 0 || listSize(rule.by_minute) > 0 ||
+                listSize(rule.by_second) > 0)
                 return false;
         }
     }
@@ -109,25 +123,32 @@ ZoneTable::~ZoneTable()
         icaltimezone_free(zone, 1);
 }
 
-bool ZoneTable::addDefinition(icalcomponent *vtimezone)
+QByteArray ZoneTable::addDefinition(icalcomponent *vtimezone)
 {
     icalproperty *tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
-    if (!tzid || !icalproperty_get_tzid(tzid) || !observancesAreSane(vtimezone)) {
+    if (!tzid || !icalproperty_get_tzid(tzid)) {
         icalcomponent_free(vtimezone);
-        return false;
+        return {};
     }
     const QByteArray name(icalproperty_get_tzid(tzid));
+    if (!observancesAreSane(vtimezone)) {
+        icalcomponent_free(vtimezone);
+        m_refused.insert(name);
+        return name;
+    }
     icaltimezone *zone = icaltimezone_new();
     if (!icaltimezone_set_component(zone, vtimezone)) {
         icaltimezone_free(zone, 1);
         icalcomponent_free(vtimezone);
-        return false;
+        m_refused.insert(name);
+        return name;
     }
     if (icaltimezone *previous = m_definitions.value(name))
         icaltimezone_free(previous, 1);
     m_definitions.insert(name, zone);
     m_systemZones.remove(name);
-    return true;
+    m_refused.remove(name);
+    return {};
 }
 
 QTimeZone ZoneTable::systemZone(const QByteArray &tzid) const
@@ -158,7 +179,7 @@ QDateTime ZoneTable::instant(const QDate &date, const QTime &time, const QByteAr
     const QTimeZone zone = systemZone(tzid);
     if (zone.isValid())
         return QDateTime(date, time, zone);
-    if (icaltimezone *defined = m_definitions.value(tzid)) {
+    if (icaltimezone *defined = m_refused.contains(tzid) ? nullptr : m_definitions.value(tzid)) {
         icaltimetype t = icaltime_null_time();
         t.year = date.year();
         t.month = date.month();
@@ -172,7 +193,7 @@ QDateTime ZoneTable::instant(const QDate &date, const QTime &time, const QByteAr
         if (utc.isValid())
             return QDateTime(date, time, Qt::OffsetFromUTC, int(utc.secsTo(QDateTime(date, time, Qt::UTC))));
     }
-    if (!m_unknownSet.contains(tzid)) {
+    if (!m_unknownSet.contains(tzid) && !m_refused.contains(tzid)) {
         m_unknownSet.insert(tzid);
         m_unknown << tzid;
     }

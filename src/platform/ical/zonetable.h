@@ -21,10 +21,11 @@ public:
     ZoneTable(const ZoneTable &) = delete;
     ZoneTable &operator=(const ZoneTable &) = delete;
 
-    // Takes over a VTIMEZONE of the file; false when it defines no usable zone: no TZID, no
-    // observance, or observances that recur more often than monthly (which would cost hours to
-    // expand). Such a TZID then counts as unknown.
-    bool addDefinition(icalcomponent *vtimezone);
+    // Takes over a VTIMEZONE of the file. A definition without a usable observance (none, one
+    // without an offset, or rules more often than monthly or naming many days, which would cost
+    // libical minutes to expand) is refused: its TZID is returned, and times in it are read as
+    // floating. Empty when the definition was taken, or has no TZID at all.
+    QByteArray addDefinition(icalcomponent *vtimezone);
 
     // A wall-clock time in the zone named tzid, as an instant: in a system zone, or with its offset
     // from UTC for a zone only the file defines. A time
@@ -47,6 +48,7 @@ private:
     mutable QHash<QByteArray, QTimeZone> m_systemZones;
     mutable QList<QByteArray> m_unknown;
     mutable QSet<QByteArray> m_unknownSet;
+    QSet<QByteArray> m_refused; // said when the definition was read, not again at each use
 };
 
 } // namespace quorv::ical

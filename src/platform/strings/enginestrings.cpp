@@ -60,6 +60,7 @@ constexpr DefaultText engineDefaults[] = {
     {"icalEventEndsBeforeStart", "the event ends before it starts"},
     {"icalExceptionImpossibleDate", "an exception date \"%1\" is no possible date"},
     {"icalZoneUnknown", "the time zone \"%1\" is defined neither in the file nor on this system; its times were read as local times"},
+    {"icalZoneRefused", "the time zone \"%1\" defined here has no usable rules (none, or changes more often than monthly); its times were read as local times"},
     {"icalAlarmFurther", "a further alarm was not kept: a meeting has one reminder (kept: %1 min before the start)"},
     {"icalAlarmUnreadable", "an alarm without a readable trigger was not kept"},
     {"icalAlarmAfterStart", "an alarm %1 after the start was not kept: a reminder goes off before the start"},

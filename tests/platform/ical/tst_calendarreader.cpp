@@ -128,20 +128,30 @@ private Q_SLOTS:
     void zonesWithoutUsableRulesAreFloatingAndSaidOnce_data()
     {
         QTest::addColumn<QByteArray>("definition");
-        QTest::newRow("no definition") << QByteArray();
-        QTest::newRow("no observance") << QByteArray("BEGIN:VTIMEZONE\r\nTZID:Mars/Olympus\r\nEND:VTIMEZONE\r\n");
-        // An observance every hour would cost libical minutes and gigabytes to expand.
-        QTest::newRow("hourly observance")
-            << QByteArray("BEGIN:VTIMEZONE\r\nTZID:Mars/Olympus\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
-                          "RRULE:FREQ=HOURLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
+        QTest::addColumn<QString>("notice");
+        const QString refused = QStringLiteral("the time zone \"Mars/Olympus\" defined here has no usable rules");
+        const auto zone = [](const QByteArray &observance) -> QByteArray {
+            return "BEGIN:VTIMEZONE\r\nTZID:Mars/Olympus\r\n" + observance + "END:VTIMEZONE\r\n";
+        };
+        const auto standard = [](const QByteArray &rule) -> QByteArray {
+            return "BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n" + rule + "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\n";
+        };
+        QTest::newRow("no definition") << QByteArray() << QStringLiteral("\"Mars/Olympus\" is defined neither");
+        QTest::newRow("no observance") << zone({}) << refused;
         QTest::newRow("observance without offset")
-            << QByteArray("BEGIN:VTIMEZONE\r\nTZID:Mars/Olympus\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
-                          "END:STANDARD\r\nEND:VTIMEZONE\r\n");
+            << zone("BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nEND:STANDARD\r\n") << refused;
+        // Expanded from 1601 on, these took libical 20 s and 343 MB (hourly) or did not end (minutely).
+        QTest::newRow("hourly observance") << zone(standard("RRULE:FREQ=HOURLY\r\n")) << refused;
+        QTest::newRow("minutely observance") << zone(standard("RRULE:FREQ=MINUTELY\r\n")) << refused;
+        QTest::newRow("secondly observance") << zone(standard("RRULE:FREQ=SECONDLY\r\n")) << refused;
+        QTest::newRow("every day of the year")
+            << zone(standard("RRULE:FREQ=YEARLY;BYDAY=MO,TU,WE,TH,FR,SA,SU\r\n")) << refused;
     }
 
     void zonesWithoutUsableRulesAreFloatingAndSaidOnce()
     {
         QFETCH(QByteArray, definition);
+        QFETCH(QString, notice);
         const QByteArray times = "DTSTART;TZID=Mars/Olympus:20261214T100000\r\nDTEND;TZID=Mars/Olympus:20261214T110000\r\n";
         const ReadResult read = readText(calendar(definition + vevent(times) + vevent(times)));
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
@@ -149,8 +159,7 @@ private Q_SLOTS:
         QCOMPARE(read.events.at(1).start, local(2026, 12, 14, 10));
         QCOMPARE(read.events.at(1).end, local(2026, 12, 14, 11));
         QCOMPARE(read.notices.size(), 1);
-        QVERIFY2(read.notices.first().contains(QLatin1String("\"Mars/Olympus\" is defined neither")),
-                 qPrintable(read.notices.first()));
+        QVERIFY2(read.notices.first().contains(notice), qPrintable(read.notices.first()));
     }
 
     void properties()
