@@ -72,7 +72,7 @@ CheckReport checkDatabase(data::Connection &connection)
     const bool sqlite = connection.engine() == data::Engine::Sqlite;
     report.lines << i18n::text(QStringLiteral("dbCheckDatabase")).arg(connection.target().displayName());
     const QVariant engineVersion = connection.scalar(sqlite ? QStringLiteral("SELECT sqlite_version()")
-                                                            : QStringLiteral("SHOW server_version"));
+                                                            : QStringLiteral("SELECT current_setting('server_version')"));
     report.lines << i18n::text(QStringLiteral("dbCheckEngine"))
                         .arg(sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"),
                              engineVersion.toString());

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace quorv;
@@ -68,6 +69,9 @@ private Q_SLOTS:
         QVERIFY(run.out.contains(QStringLiteral("MEETING:     1 rows")));
         QVERIFY(run.out.contains(QStringLiteral("PARTICIPANT: 1 rows")));
         QVERIFY(run.out.contains(QStringLiteral("Result: ok")));
+        // The engine with its version; PostgreSQL cannot prepare SHOW, so it once printed none.
+        static const QRegularExpression engine(QStringLiteral("Engine: (SQLite|PostgreSQL) \\d+\\.\\d+"));
+        QVERIFY2(engine.match(run.out).hasMatch(), qPrintable(run.out));
 
         test::TestDatabase copy(data::Engine::Sqlite);
         run = runQuorv({QStringLiteral("--database"), location, QStringLiteral("db"), QStringLiteral("copy"), QStringLiteral("--to"), copy.location()});
