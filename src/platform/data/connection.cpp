@@ -293,8 +293,11 @@ bool Connection::execTransactionStatement(const QString &sql)
 {
     // Straight to SQLite: a transaction around one small write should cost no more than the write.
     if (sqlite3 *db = sqliteHandle()) {
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
             return true;
+        if ((result & 0xff) == SQLITE_BUSY)
+            return fail(strings::text(QStringLiteral("dataDatabaseBusy")).arg((m_busyTimeout + 999) / 1000));
         return fail(QString::fromUtf8(sqlite3_errmsg(db)));
     }
     return exec(sql);
@@ -341,8 +344,12 @@ void Connection::levelEnded(bool committed)
 
 bool Connection::beginTransaction()
 {
+    // SQLite: the write lock is taken at once, while the busy timeout applies. A deferred BEGIN
+    // would read first and then fail at its first write, without waiting, when another writer
+    // had committed meanwhile.
+    const QString begin = m_target.engine == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     const bool ok = m_transactionDepth == 0
-                        ? execTransactionStatement(QStringLiteral("BEGIN"))
+                        ? execTransactionStatement(begin)
                         : execTransactionStatement(QStringLiteral("SAVEPOINT quorv_%1").arg(m_transactionDepth));
     if (ok)
         ++m_transactionDepth;

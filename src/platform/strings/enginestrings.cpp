@@ -74,6 +74,7 @@ constexpr DefaultText engineDefaults[] = {
     {"xlsCannotWrite", "Cannot write %1: %2"},
     {"xlsTooManyColumns", "A row has %1 values; a sheet holds at most %2 columns."},
     // Change notifications between users
+    {"dataDatabaseBusy", "The database is being changed by another window or program; Quorv waited %1 s for it. Try again when it is done."},
     {"notifyNoChannel", "Cannot listen for changes: no channel is named."},
     {"notifyDatabaseNotOpen", "Cannot listen for changes on \"%1\": the database is not open."},
     {"notifyTransactionOpen", "Cannot listen for changes on \"%1\" while a transaction is open."},

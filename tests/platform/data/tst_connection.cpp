@@ -9,6 +9,11 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <future>
+#include <thread>
+
 using namespace quorv;
 using data::Connection;
 using data::ConnectionTarget;
@@ -187,6 +192,53 @@ private Q_SLOTS:
         QVERIFY2(connection.lastError().contains(QStringLiteral("locked")), qPrintable(connection.lastError()));
         QVERIFY2(connection.lastError().contains(QDir::toNativeSeparators(path)), qPrintable(connection.lastError()));
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    }
+
+    void writersOnOneFileTakeTurns()
+    {
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("SQLite's file locks");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        Connection connection;
+        QVERIFY(connection.open(ConnectionTarget::sqliteFile(path), Connection::OpenMode::CreateIfMissing));
+        QVERIFY(connection.exec(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+
+        // Another writer holds the write lock for a moment and commits.
+        std::promise<void> locked;
+        std::thread other([&path, &locked] {
+            sqlite3 *db = nullptr;
+            sqlite3_open(QFile::encodeName(path).constData(), &db);
+            sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO T VALUES (1)", nullptr, nullptr, nullptr);
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        locked.get_future().wait();
+        // A transaction that reads before it writes waits for the other writer instead of failing at
+        // its write: the deferred BEGIN it used to take failed at once with "database is locked".
+        const bool began = connection.beginTransaction();
+        const QVariant count = connection.scalar(QStringLiteral("SELECT count(*) FROM T"));
+        const bool wrote = connection.exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+        const bool committed = began && connection.commitTransaction();
+        other.join();
+        QVERIFY2(began && wrote && committed, qPrintable(connection.lastError()));
+        QCOMPARE(count.toInt(), 1);
+        QCOMPARE(connection.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 2);
+
+        // When the wait runs out, the message says so.
+        Connection holder;
+        QVERIFY(holder.open(ConnectionTarget::sqliteFile(path)));
+        QVERIFY(holder.beginTransaction());
+        connection.setBusyTimeout(200);
+        connection.close();
+        QVERIFY(connection.open(ConnectionTarget::sqliteFile(path)));
+        QVERIFY(!connection.beginTransaction());
+        QVERIFY2(connection.lastError().contains(QLatin1String("another window or program")), qPrintable(connection.lastError()));
+        QVERIFY(holder.rollbackTransaction());
+        QVERIFY(connection.beginTransaction());
+        QVERIFY(connection.rollbackTransaction());
     }
 
     void unreachableServerIsNamed()
