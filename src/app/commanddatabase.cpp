@@ -2,17 +2,45 @@
 
 #include "commandline.h"
 #include "db/schemaversion.h"
+#include "i18n/programtexts.h"
 #include "platform/data/connection.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace quorv::app {
 
-bool openCommandDatabase(const SubcommandCall &call, data::Connection &connection)
+bool openCommandDatabase(const SubcommandCall &call, data::Connection &connection, MissingDatabase missing)
 {
     QString error;
     const auto target = data::ConnectionTarget::parse(call.database, &error);
-    if (!target || !db::openMeetingDatabase(connection, *target, data::Connection::OpenMode::ExistingOnly, &error)) {
+    if (!target) {
+        call.err << error << Qt::endl;
+        return false;
+    }
+    const QString shown = target->engine == data::Engine::Sqlite ? QDir::toNativeSeparators(target->filePath)
+                                                                 : target->displayName();
+    const bool sqlite = target->engine == data::Engine::Sqlite;
+    const bool create = sqlite && missing == MissingDatabase::CreateDefault && call.databaseIsDefault
+                        && !QFileInfo::exists(target->filePath);
+    // An empty file is refused before SQLite writes its header into it.
+    if (sqlite && QFileInfo(target->filePath).isFile() && QFileInfo(target->filePath).size() == 0) {
+        call.err << i18n::text(QStringLiteral("dbNotQuorvEmpty")).arg(shown, call.database) << Qt::endl;
+        return false;
+    }
+    const auto mode = create ? data::Connection::OpenMode::CreateIfMissing : data::Connection::OpenMode::ExistingOnly;
+    if (!connection.open(*target, mode)) {
+        call.err << connection.lastError() << Qt::endl;
+        return false;
+    }
+    if (!create && db::inspectSchema(connection).kind == db::SchemaState::Kind::Empty) {
+        connection.close();
+        call.err << i18n::text(QStringLiteral("dbNotQuorvEmpty")).arg(shown, call.database) << Qt::endl;
+        return false;
+    }
+    if (!db::ensureSchema(connection, &error)) {
+        connection.close();
         call.err << error << Qt::endl;
         return false;
     }

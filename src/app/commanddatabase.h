@@ -8,8 +8,17 @@ namespace quorv::app {
 
 struct SubcommandCall;
 
-// Opens the meeting database that the command line chose (it must exist; an older schema is
-// brought up to date). On failure the reason is on the call's error stream and false returned.
-bool openCommandDatabase(const SubcommandCall &call, data::Connection &connection);
+// What a command does with the database when it is not there yet.
+enum class MissingDatabase {
+    Refuse,         // it must exist and hold a Quorv database
+    CreateDefault,  // the default database is made as the window makes it (an import, what a new user tries first)
+};
+
+// Opens the meeting database that the command line chose; an older schema is brought up to date.
+// Only "db init" and the window make a schema where there is none: an empty file or database is
+// refused, before anything is written to it. On failure the reason is on the call's error stream
+// and false returned.
+bool openCommandDatabase(const SubcommandCall &call, data::Connection &connection,
+                         MissingDatabase missing = MissingDatabase::Refuse);
 
 } // namespace quorv::app

@@ -20,6 +20,7 @@ struct SubcommandCall
     QHash<QString, QString> options; // "--to" → value; a flag given maps to an empty value
     QTextStream &out;
     QTextStream &err;
+    bool databaseIsDefault = false; // neither --database nor QUORV_DATABASE chose it
 };
 
 struct Subcommand

@@ -63,7 +63,7 @@ int exportIcs(const SubcommandCall &call)
 int importIcs(const SubcommandCall &call)
 {
     Connection connection;
-    if (!openCommandDatabase(call, connection))
+    if (!openCommandDatabase(call, connection, MissingDatabase::CreateDefault))
         return 1;
     const QString file = call.arguments.first();
     const bool update = call.options.contains(QStringLiteral("--update"));

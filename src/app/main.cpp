@@ -92,7 +92,8 @@ int main(int argc, char *argv[])
         describeProgram();
         const QString database = db::chooseDatabase(commandLine.database, qEnvironmentVariable("QUORV_DATABASE"),
                                                     QCoreApplication::applicationDirPath());
-        const app::SubcommandCall call{database, commandLine.arguments, commandLine.options, out, err};
+        const bool databaseIsDefault = commandLine.database.isEmpty() && qEnvironmentVariableIsEmpty("QUORV_DATABASE");
+        const app::SubcommandCall call{database, commandLine.arguments, commandLine.options, out, err, databaseIsDefault};
         return commandLine.command->run(call);
     }
 

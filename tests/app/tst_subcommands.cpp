@@ -4,6 +4,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -87,6 +90,57 @@ private Q_SLOTS:
         run = runQuorv({QStringLiteral("--database"), location, QStringLiteral("db"), QStringLiteral("copy"), QStringLiteral("--to"), copy.location()});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(QStringLiteral("already holds")));
+    }
+
+    void emptyFilesAreRefusedUntouched_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("export-ics") << QStringList{"export-ics", "out.ics"};
+        QTest::newRow("import-ics") << QStringList{"import-ics", "in.ics"};
+        QTest::newRow("report-xls") << QStringList{"report-xls", "out.xls"};
+        QTest::newRow("minutes") << QStringList{"minutes", "1", "out.docx"};
+    }
+
+    void emptyFilesAreRefusedUntouched()
+    {
+        // Only "db init" (and the window) make a schema; an empty file is no database of ours.
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files: run once, with SQLite");
+        QFETCH(QStringList, command);
+        QTemporaryDir folder;
+        const QString empty = folder.filePath(QStringLiteral("empty.db"));
+        QFile(empty).open(QIODevice::WriteOnly);
+        QVERIFY(QFile::copy(QStringLiteral(QUORV_ICS_SAMPLE), folder.filePath(QStringLiteral("in.ics"))));
+        for (QString &argument : command)
+            if (argument.contains(QLatin1Char('.')))
+                argument = folder.filePath(argument);
+        const Run run = runQuorv(QStringList{QStringLiteral("--database"), empty} + command);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("it is empty")) && run.err.contains(QStringLiteral("db init")), qPrintable(run.err));
+        QCOMPARE(QFileInfo(empty).size(), 0);
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("empty.db-wal"))));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2); // nothing written
+    }
+
+    void importMakesTheMissingDefaultDatabase()
+    {
+        // A new user's first try: the default database does not exist yet.
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("the default database is a file: run once, with SQLite");
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QUORV_DATABASE"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        const QString database = home.filePath(QStringLiteral("data/Quorv/Quorv.db"));
+        Run run = runQuorv({QStringLiteral("export-ics"), home.filePath(QStringLiteral("out.ics"))}, environment);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!QFile::exists(database));
+        run = runQuorv({QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(QFile::exists(database));
+        run = runQuorv({QStringLiteral("export-ics"), home.filePath(QStringLiteral("out.ics"))}, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     }
 
     void initRefusesADatabaseWithOtherTables()
