@@ -86,8 +86,17 @@ SchemaState inspectSchema(Connection &connection)
                                                        : connection.lastError();
         return state;
     }
+    // A version 0 or one that is no number was never written by Quorv: taking it for 0 would run
+    // every step and fail on the tables that are there. Such a database is refused everywhere,
+    // and db check says the same.
+    bool isNumber = false;
+    state.version = version.toString().trimmed().toInt(&isNumber);
+    if (!isNumber || state.version < 1) {
+        state.error = i18n::text(QStringLiteral("dbSchemaVersionInvalid")).arg(version.toString().left(40)).arg(currentSchemaVersion);
+        state.version = 0;
+        return state;
+    }
     state.kind = SchemaState::Kind::Quorv;
-    state.version = version.toInt();
     for (const QString &table : tables) {
         bool ours = table.compare(QLatin1String(schemaVersionTable), Qt::CaseInsensitive) == 0;
         for (const TableDef &def : storedTables())

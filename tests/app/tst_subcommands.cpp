@@ -158,6 +158,43 @@ private Q_SLOTS:
         QCOMPARE(check.exitCode, 1);
     }
 
+    void oddSchemaVersionsAreRefusedAlikeEverywhere_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("negative") << QStringLiteral("-3");
+        QTest::newRow("no number") << QStringLiteral("abc");
+    }
+
+    void oddSchemaVersionsAreRefusedAlikeEverywhere()
+    {
+        // db check once said "ok … opening it brings it to 1" while every other command failed
+        // with "table MEETING already exists".
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("a version that is no number: SQLite's loose column types");
+        QFETCH(QString, version);
+        test::TestDatabase database;
+        {
+            data::Connection connection;
+            QString error;
+            QVERIFY2(db::openMeetingDatabase(connection, database.target(), data::Connection::OpenMode::CreateIfMissing, &error),
+                     qPrintable(error));
+            QVERIFY(connection.exec(QStringLiteral("UPDATE QUORV_SCHEMA SET VERSION = ?"), {version}));
+        }
+        const QString complaint = QStringLiteral("schema version \"%1\" is none Quorv writes").arg(version);
+        const Run check = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("check")});
+        QCOMPARE(check.exitCode, 1);
+        QVERIFY2(check.out.contains(complaint), qPrintable(check.out));
+        QTemporaryDir folder;
+        const Run exported = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("export-ics"),
+                                       folder.filePath(QStringLiteral("out.ics"))});
+        QCOMPARE(exported.exitCode, 1);
+        QVERIFY2(exported.err.contains(complaint), qPrintable(exported.err));
+        data::Connection connection;
+        QVERIFY(connection.open(database.target()));
+        QCOMPARE(connection.scalar(QStringLiteral("SELECT VERSION FROM QUORV_SCHEMA")).toString(), version);
+    }
+
     void checkFindsProblems_data()
     {
         QTest::addColumn<QByteArray>("content");
