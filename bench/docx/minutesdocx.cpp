@@ -109,7 +109,8 @@ double pythonSeconds(const BenchData &data)
     return python.readAllStandardOutput().trimmed().toDouble();
 }
 
-void BM_minutes_docx(benchmark::State &state)
+// Writes the minutes to a file of the given suffix each iteration, against the python-docx baseline.
+void measureMinutes(benchmark::State &state, const QString &suffix, const std::string &speedupCounter)
 {
     const BenchData &data = benchData();
     const double python = pythonSeconds(data);
@@ -117,12 +118,12 @@ void BM_minutes_docx(benchmark::State &state)
         state.SkipWithError("the python-docx baseline did not run");
         return;
     }
-    const QString target = data.folder.filePath(QStringLiteral("quorv.docx"));
+    const QString target = data.folder.filePath(QStringLiteral("quorv.") + suffix);
     double total = 0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
         if (!writeMinutes(data, target)) {
-            state.SkipWithError("the minutes document was not written");
+            state.SkipWithError("the minutes were not written");
             return;
         }
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -130,33 +131,19 @@ void BM_minutes_docx(benchmark::State &state)
     const double ours = total / double(state.iterations());
     state.counters["quorv_ms"] = ours * 1000;
     state.counters["python_ms"] = python * 1000;
-    state.counters["speedup"] = python / ours;
+    state.counters[speedupCounter] = python / ours;
+}
+
+void BM_minutes_docx(benchmark::State &state)
+{
+    measureMinutes(state, QStringLiteral("docx"), "speedup");
 }
 BENCHMARK(BM_minutes_docx)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // The same minutes as a PDF (the template filled, laid out and printed), against the same baseline.
 void BM_minutes_pdf(benchmark::State &state)
 {
-    const BenchData &data = benchData();
-    const double python = pythonSeconds(data);
-    if (python <= 0) {
-        state.SkipWithError("the python-docx baseline did not run");
-        return;
-    }
-    const QString target = data.folder.filePath(QStringLiteral("quorv.pdf"));
-    double total = 0;
-    for (auto _ : state) {
-        const auto began = std::chrono::steady_clock::now();
-        if (!writeMinutes(data, target)) {
-            state.SkipWithError("the minutes PDF was not written");
-            return;
-        }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    }
-    const double ours = total / double(state.iterations());
-    state.counters["quorv_ms"] = ours * 1000;
-    state.counters["python_ms"] = python * 1000;
-    state.counters["pdf_speedup"] = python / ours;
+    measureMinutes(state, QStringLiteral("pdf"), "pdf_speedup");
 }
 BENCHMARK(BM_minutes_pdf)->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
