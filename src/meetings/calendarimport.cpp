@@ -16,6 +16,7 @@
 #include "platform/ical/calendarreader.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace quorv::meetings {
 
@@ -40,6 +41,20 @@ QString tooLong(const char *identity, const QString &value)
 {
     return i18n::text(QString::fromLatin1(identity))
         .arg(value.left(40), QString::number(value.size()), QString::number(textColumnSize));
+}
+
+// Whether a rule could name no day at all: only one with day numbers or positions (the sixth
+// Monday, the 31st of February) or an end before its start can. Most series are told apart by
+// their text, without the expansion that finds it out.
+bool mayNameNoDay(const QString &rule, const QDateTime &start)
+{
+    static const QRegularExpression risky(QStringLiteral("BYMONTHDAY|BYYEARDAY|BYWEEKNO|BYSETPOS|BYDAY=[^;]*\\d"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (risky.match(rule).hasMatch())
+        return true;
+    static const QRegularExpression until(QStringLiteral("UNTIL=(\\d{8})"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch end = until.match(rule);
+    return end.hasMatch() && end.captured(1) < start.date().toString(QStringLiteral("yyyyMMdd"));
 }
 
 } // namespace
@@ -88,7 +103,8 @@ std::optional<ImportResult> importCalendar(data::Connection &connection, const Q
             // A series whose rule names no day (the sixth Monday of a month) would be a meeting no
             // one ever sees: it is kept as its first meeting. Rules the calendar cannot expand
             // (more often than daily) are kept as they came, for the export.
-            if (scheduler::RecurrenceExpander(meeting.recurrenceInfo, meeting.start).namesNoDay()) {
+            if (mayNameNoDay(event->recurrenceRule, event->start)
+                && scheduler::RecurrenceExpander(meeting.recurrenceInfo, meeting.start).namesNoDay()) {
                 result.notices << at(i18n::text(QStringLiteral("exchangeRuleShownAsSingle")).arg(event->recurrenceRule.left(80)));
                 meeting.eventType = scheduler::SchedulerEvent::Single;
                 meeting.recurrenceInfo.clear();

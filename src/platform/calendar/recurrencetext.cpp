@@ -89,7 +89,11 @@ QString RecurrenceText::compose(bool allDay, const QDateTime &localStart) const
 
 QTimeZone RecurrenceText::zone() const
 {
-    if (timeZone.isEmpty() || timeZone == QTimeZone::systemTimeZoneId() || !QTimeZone::isTimeZoneIdAvailable(timeZone))
+    if (timeZone.isEmpty())
+        return {};
+    // Asking the system for its zone reads a file each time; a run of Quorv keeps one zone.
+    static const QByteArray localId = QTimeZone::systemTimeZoneId();
+    if (timeZone == localId || !QTimeZone::isTimeZoneIdAvailable(timeZone))
         return {};
     return QTimeZone(timeZone);
 }

@@ -73,7 +73,9 @@ QByteArray seriesZoneOf(const QDateTime &startInstant)
         id = "UTC";
     else if (startInstant.timeSpec() == Qt::TimeZone)
         id = startInstant.timeZone().id();
-    return id == QTimeZone::systemTimeZoneId() ? QByteArray() : id;
+    // Asking the system for its zone reads a file each time; a run of Quorv keeps one zone.
+    static const QByteArray localId = QTimeZone::systemTimeZoneId();
+    return id == localId ? QByteArray() : id;
 }
 
 // The raw text of the property's value, as in the file.

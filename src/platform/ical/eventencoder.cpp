@@ -40,7 +40,12 @@ icalproperty *timeProperty(icalproperty *(*make)(icaltimetype), const QDateTime 
         return make(wallClockTime(instant, true));
     if (zone.isEmpty())
         return make(utcTime(instant));
-    QDateTime wall = zone == localZoneName() ? instant.toLocalTime() : instant.toTimeZone(QTimeZone(zone));
+    // Most times are local times written in the local zone: no conversion for them.
+    QDateTime wall = instant;
+    if (zone != localZoneName())
+        wall = instant.toTimeZone(QTimeZone(zone));
+    else if (instant.timeSpec() != Qt::LocalTime)
+        wall = instant.toLocalTime();
     wall = QDateTime(wall.date(), wall.time());
     icalproperty *property = make(wallClockTime(wall, false));
     icalproperty_add_parameter(property, icalparameter_new_tzid(zone.constData()));

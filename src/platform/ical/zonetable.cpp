@@ -177,6 +177,10 @@ QDateTime ZoneTable::instant(const QDate &date, const QTime &time, const QByteAr
         return QDateTime(date, time);
     // The system's rules are complete; a file's own definition is often cut down to a few years.
     const QTimeZone zone = systemZone(tzid);
+    // Most files name the local zone: its times are local times, without a conversion each.
+    static const QByteArray localId = QTimeZone::systemTimeZoneId();
+    if (zone.isValid() && zone.id() == localId)
+        return QDateTime(date, time);
     if (zone.isValid())
         return QDateTime(date, time, zone);
     if (icaltimezone *defined = m_refused.contains(tzid) ? nullptr : m_definitions.value(tzid)) {
