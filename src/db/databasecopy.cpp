@@ -97,7 +97,7 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
     data::Transaction tableTransaction(target);
     qint64 done = 0;
     if (progress && total > 0) // an empty table is reported once, when it is done
-        progress(table.name, done, total);
+        progress(table.name, 0, total);
     while (reader.next()) {
         for (int c = 0; c < table.columns.size(); ++c)
             writer.bindValue(c, data::toStorage(reader.value(c)));
@@ -106,15 +106,16 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
                          .arg(table.key(), reader.value(0).toString(), table.name, data::describe(writer.lastError()));
             return false;
         }
-        if (progress && (++done % 2000 == 0 || done == total))
+        // The count only guides the progress: a damaged index can make it say 0 of 300 rows.
+        if (progress && ++done % 2000 == 0 && done < total)
             progress(table.name, done, total);
     }
     if (reader.lastError().isValid()) {
         *error = data::describe(reader.lastError());
         return false;
     }
-    if (progress && done == 0)
-        progress(table.name, 0, 0);
+    if (progress) // the rows copied, whatever the count said
+        progress(table.name, done, done);
     if (!tableTransaction.commit()) {
         *error = target.lastError();
         return false;

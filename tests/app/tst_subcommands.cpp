@@ -143,6 +143,35 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     }
 
+    void copyReportsTheRowsItCopied()
+    {
+        // A damaged index made count(*) say 0 of 300 participants, and the copy reported that.
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("an index damaged through SQLite's own schema table");
+        test::TestDatabase database;
+        {
+            data::Connection connection;
+            QString error;
+            QVERIFY2(db::openMeetingDatabase(connection, database.target(), data::Connection::OpenMode::CreateIfMissing, &error),
+                     qPrintable(error));
+            QVERIFY(connection.exec(QStringLiteral("INSERT INTO MEETING (MEET_SUBJECT) VALUES ('Budget review')")));
+            QVERIFY(connection.beginTransaction());
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(connection.exec(QStringLiteral("INSERT INTO PARTICIPANT (FIO, MEETING_ID) VALUES (?, 1)"), {i}));
+            QVERIFY(connection.commitTransaction());
+            QVERIFY(connection.exec(QStringLiteral("PRAGMA writable_schema=ON")));
+            QVERIFY(connection.exec(QStringLiteral(
+                "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE name = 'IX_ATTACHMENT_MEETING_ID') "
+                "WHERE name = 'IX_PARTICIPANT_MEETING_ID'")));
+        }
+        QTemporaryDir folder;
+        const Run run = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("copy"),
+                                  QStringLiteral("--to"), folder.filePath(QStringLiteral("copy.db"))});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Copied PARTICIPANT: 300 rows")), qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("Copied 301 rows")), qPrintable(run.out));
+    }
+
     void initRefusesADatabaseWithOtherTables()
     {
         test::TestDatabase database;
