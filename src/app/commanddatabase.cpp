@@ -29,6 +29,12 @@ bool openCommandDatabase(const SubcommandCall &call, data::Connection &connectio
         call.err << i18n::text(QStringLiteral("dbNotQuorvEmpty")).arg(shown, call.database) << Qt::endl;
         return false;
     }
+    // Another program's database, or a newer or unreadable one, is refused before it is opened
+    // for writing (which would switch an SQLite file to its write-ahead log).
+    if (!db::mayWriteSchemaInto(*target, &error)) {
+        call.err << error << Qt::endl;
+        return false;
+    }
     const auto mode = create ? data::Connection::OpenMode::CreateIfMissing : data::Connection::OpenMode::ExistingOnly;
     if (!connection.open(*target, mode)) {
         call.err << connection.lastError() << Qt::endl;

@@ -31,6 +31,11 @@ int initDatabase(const SubcommandCall &call)
     const auto target = targetOf(call.database, call.err);
     if (!target)
         return 1;
+    QString refusal;
+    if (!db::mayWriteSchemaInto(*target, &refusal)) { // before anything is written to it
+        call.err << refusal << Qt::endl;
+        return 1;
+    }
     Connection connection;
     if (!connection.open(*target, Connection::OpenMode::CreateIfMissing)) {
         call.err << connection.lastError() << Qt::endl;
@@ -61,8 +66,9 @@ int checkDatabase(const SubcommandCall &call)
     const auto target = targetOf(call.database, call.err);
     if (!target)
         return 1;
+    // A check only reads: not a byte of the database changes, healthy, damaged or foreign.
     Connection connection;
-    if (!connection.open(*target, Connection::OpenMode::ExistingOnly)) {
+    if (!connection.open(*target, Connection::OpenMode::ReadOnly)) {
         call.err << connection.lastError() << Qt::endl;
         return 1;
     }
@@ -89,6 +95,12 @@ int copyDatabase(const SubcommandCall &call)
     Connection from;
     if (!from.open(*source, Connection::OpenMode::ExistingOnly)) {
         call.err << from.lastError() << Qt::endl;
+        return 1;
+    }
+    // A target that is some other program's database is refused before anything is written to it.
+    QString refusal;
+    if (!db::mayWriteSchemaInto(*destination, &refusal)) {
+        call.err << refusal << Qt::endl;
         return 1;
     }
     Connection to;

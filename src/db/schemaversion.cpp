@@ -1,5 +1,7 @@
 #include "schemaversion.h"
 
+#include <QFileInfo>
+
 #include "meetingschema.h"
 
 #include "i18n/programtexts.h"
@@ -158,9 +160,40 @@ bool ensureSchema(Connection &connection, QString *error)
     return true;
 }
 
+bool mayWriteSchemaInto(const data::ConnectionTarget &target, QString *error)
+{
+    if (target.engine == data::Engine::Sqlite && !QFileInfo::exists(target.filePath))
+        return true;
+    Connection reader;
+    if (!reader.open(target, Connection::OpenMode::ReadOnly)) {
+        *error = reader.lastError();
+        return false;
+    }
+    const SchemaState state = inspectSchema(reader);
+    switch (state.kind) {
+    case SchemaState::Kind::Empty:
+        return true;
+    case SchemaState::Kind::Unreadable:
+        *error = i18n::text(QStringLiteral("dbCannotReadSchema")).arg(shown(reader), state.error);
+        return false;
+    case SchemaState::Kind::Foreign:
+        *error = i18n::text(QStringLiteral("dbForeignDatabase")).arg(shown(reader), state.foreignTables.join(QLatin1String(", ")));
+        return false;
+    case SchemaState::Kind::Quorv:
+        if (state.version > currentSchemaVersion) {
+            *error = i18n::text(QStringLiteral("dbNewerSchema")).arg(shown(reader)).arg(state.version).arg(currentSchemaVersion);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
 bool openMeetingDatabase(Connection &connection, const data::ConnectionTarget &target, Connection::OpenMode mode,
                          QString *error)
 {
+    if (mode != Connection::OpenMode::ReadOnly && !mayWriteSchemaInto(target, error))
+        return false;
     if (!connection.open(target, mode)) {
         *error = connection.lastError();
         return false;

@@ -32,6 +32,12 @@ SchemaState inspectSchema(data::Connection &connection);
 // all in one transaction. Refuses a foreign database and a newer schema.
 bool ensureSchema(data::Connection &connection, QString *error);
 
+// Whether a schema may be made or brought up to date in a database: false with the reason for one
+// that holds other tables, a newer schema or an unreadable one. Read through a read-only
+// connection, so such a database is refused before a byte of it changes (an SQLite file would
+// otherwise be switched to its write-ahead log first). A missing file or empty database may.
+bool mayWriteSchemaInto(const data::ConnectionTarget &target, QString *error);
+
 // Connects and ensures the schema: what the window and the subcommands use.
 bool openMeetingDatabase(data::Connection &connection, const data::ConnectionTarget &target,
                          data::Connection::OpenMode mode, QString *error);

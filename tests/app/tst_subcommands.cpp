@@ -255,6 +255,54 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(path), !content.isEmpty());
     }
 
+    void otherProgramsFilesAreNotChanged()
+    {
+        // Another program's SQLite file in its own journal mode: no command may switch it to a
+        // write-ahead log (header bytes 18-19) or change anything else in it.
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files are SQLite's");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("orders.db"));
+        {
+            data::Connection other;
+            QVERIFY(other.open(data::ConnectionTarget::sqliteFile(path), data::Connection::OpenMode::CreateIfMissing));
+            QVERIFY(other.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            QVERIFY(other.exec(QStringLiteral("CREATE TABLE orders (id integer)")));
+            QVERIFY(other.exec(QStringLiteral("INSERT INTO orders VALUES (1)")));
+        }
+        const QByteArray before = digest(path);
+        QVERIFY(QFile::copy(QStringLiteral(QUORV_ICS_SAMPLE), folder.filePath(QStringLiteral("in.ics"))));
+        const QList<QStringList> commands{{"--database", path, "db", "check"},
+                                          {"--database", path, "import-ics", folder.filePath("in.ics")},
+                                          {"--database", path, "export-ics", folder.filePath("out.ics")},
+                                          {"--database", path, "db", "init"},
+                                          {"--database", folder.filePath("in.db"), "db", "copy", "--to", path}};
+        for (const QStringList &command : commands) {
+            if (command.contains(QStringLiteral("copy")))
+                QVERIFY(runQuorv({QStringLiteral("--database"), folder.filePath(QStringLiteral("in.db")), QStringLiteral("db"),
+                                  QStringLiteral("init")}).exitCode == 0);
+            const Run run = runQuorv(command);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("orders")) || run.out.contains(QStringLiteral("orders")),
+                     qPrintable(command.join(u' ') + QStringLiteral(": ") + run.out + run.err));
+            QCOMPARE(digest(path), before);
+            QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        }
+    }
+
+    void checkChangesNoByteOfAHealthyDatabase()
+    {
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files are SQLite's");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
+        const QByteArray before = digest(path);
+        const Run run = runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("check")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QCOMPARE(digest(path), before);
+    }
+
     void newerSchemaIsReportedAndKept()
     {
         test::TestDatabase database;

@@ -95,6 +95,7 @@ bool Connection::open(const ConnectionTarget &target, OpenMode mode)
     m_target = target;
     m_lastError.clear();
     m_name = nextConnectionName();
+    m_readOnly = mode == OpenMode::ReadOnly;
     const bool ok = target.engine == Engine::Sqlite ? openSqlite(mode) : openPostgreSql();
     if (!ok) {
         const QString error = m_lastError;
@@ -110,8 +111,9 @@ bool Connection::openSqlite(OpenMode mode)
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     const bool exists = info.exists();
+    const bool readOnly = mode == OpenMode::ReadOnly;
     if (!exists) {
-        if (mode == OpenMode::ExistingOnly)
+        if (mode != OpenMode::CreateIfMissing)
             return fail(strings::text(QStringLiteral("dataFileMissing")).arg(shown));
         if (!QDir().mkpath(info.absolutePath()))
             return fail(strings::text(QStringLiteral("dataFolderNotCreated"))
@@ -121,16 +123,18 @@ bool Connection::openSqlite(OpenMode mode)
             return fail(strings::text(QStringLiteral("dataPathIsFolder")).arg(shown));
         if (const QString problem = headerProblem(path, shown); !problem.isEmpty())
             return fail(problem);
-        if (!info.isWritable())
+        if (!info.isWritable() && !readOnly)
             return fail(strings::text(QStringLiteral("dataFileReadOnly")).arg(shown));
     }
     // The write-ahead log lives beside the file, so the folder must be writable too.
-    if (!QFileInfo(info.absolutePath()).isWritable())
+    if (!QFileInfo(info.absolutePath()).isWritable() && !readOnly)
         return fail(strings::text(QStringLiteral("dataFolderReadOnly")).arg(shown));
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                               .arg(m_busyTimeout)
+                               .arg(readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!m_db.open())
         return fail(strings::text(QStringLiteral("dataCannotOpenFile")).arg(shown, describe(m_db.lastError())));
 
@@ -139,6 +143,8 @@ bool Connection::openSqlite(OpenMode mode)
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
         return fail(strings::text(QStringLiteral("dataCannotOpenFile")).arg(shown, describe(probe.lastError())));
     probe.finish();
+    if (readOnly) // the journal mode is the file's own; switching it would write the header
+        return true;
     QSqlQuery journal(m_db);
     if (!journal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !journal.next()
         || journal.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
@@ -170,7 +176,8 @@ bool Connection::openPostgreSql()
     if (!m_db.open())
         return fail(strings::text(QStringLiteral("dataCannotConnect"))
                         .arg(m_target.displayName(), describe(m_db.lastError())));
-    if (!exec(QStringLiteral("SET client_min_messages TO warning")))
+    if (!exec(QStringLiteral("SET client_min_messages TO warning"))
+        || (m_readOnly && !exec(QStringLiteral("SET default_transaction_read_only = on"))))
         return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
     return true;
 }
@@ -210,7 +217,8 @@ bool Connection::reconnect()
     }
     if (!connected)
         return fail(strings::text(QStringLiteral("dataCannotConnect")).arg(m_target.displayName(), why));
-    if (!exec(QStringLiteral("SET client_min_messages TO warning")))
+    if (!exec(QStringLiteral("SET client_min_messages TO warning"))
+        || (m_readOnly && !exec(QStringLiteral("SET default_transaction_read_only = on"))))
         return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
     return true;
 }

@@ -20,7 +20,9 @@ namespace quorv::data {
 class Connection
 {
 public:
-    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    // ReadOnly: an existing database, opened so that not a byte of it changes (SQLite's read-only
+    // mode without the journal switch; PostgreSQL's read-only transactions).
+    enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnly };
 
     Connection();
     ~Connection();
@@ -103,6 +105,7 @@ private:
     QString m_name;
     QString m_lastError;
     int m_busyTimeout = 5000;
+    bool m_readOnly = false; // kept when a dropped connection is made again
     int m_transactionDepth = 0;
     int m_generation = 0;
     std::vector<PendingAction> m_pendingActions;

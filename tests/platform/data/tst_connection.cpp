@@ -147,6 +147,29 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Quorv.db")});
     }
 
+    void readOnlyOpenChangesNothing()
+    {
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("SQLite's file");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("other.db"));
+        {
+            Connection other;
+            QVERIFY(other.open(ConnectionTarget::sqliteFile(path), Connection::OpenMode::CreateIfMissing));
+            QVERIFY(other.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            QVERIFY(other.exec(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+        }
+        const QByteArray before = digest(path);
+        Connection connection;
+        QVERIFY2(connection.open(ConnectionTarget::sqliteFile(path), Connection::OpenMode::ReadOnly), qPrintable(connection.lastError()));
+        QCOMPARE(connection.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        QCOMPARE(connection.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+        QVERIFY(!connection.exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+        connection.close();
+        QCOMPARE(digest(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("other.db")});
+    }
+
     void missingFileIsNotCreatedUnlessAsked()
     {
         QTemporaryDir folder;
