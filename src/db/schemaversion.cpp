@@ -162,7 +162,9 @@ bool ensureSchema(Connection &connection, QString *error)
 
 bool mayWriteSchemaInto(const data::ConnectionTarget &target, QString *error)
 {
-    if (target.engine == data::Engine::Sqlite && !QFileInfo::exists(target.filePath))
+    // Only an SQLite file is changed by opening it (its journal mode); a PostgreSQL database is
+    // checked by ensureSchema before anything is written, without a second connection at start.
+    if (target.engine != data::Engine::Sqlite || !QFileInfo::exists(target.filePath))
         return true;
     Connection reader;
     if (!reader.open(target, Connection::OpenMode::ReadOnly)) {

@@ -32,10 +32,11 @@ SchemaState inspectSchema(data::Connection &connection);
 // all in one transaction. Refuses a foreign database and a newer schema.
 bool ensureSchema(data::Connection &connection, QString *error);
 
-// Whether a schema may be made or brought up to date in a database: false with the reason for one
-// that holds other tables, a newer schema or an unreadable one. Read through a read-only
-// connection, so such a database is refused before a byte of it changes (an SQLite file would
-// otherwise be switched to its write-ahead log first). A missing file or empty database may.
+// Whether a schema may be made or brought up to date in an SQLite file: false with the reason for
+// one that holds other tables, a newer schema or an unreadable one. Read through a read-only
+// connection, so such a file is refused before a byte of it changes (opening it for writing
+// switches it to its write-ahead log). A missing or empty file may; a PostgreSQL database is not
+// changed by opening it, and ensureSchema refuses it before it writes.
 bool mayWriteSchemaInto(const data::ConnectionTarget &target, QString *error);
 
 // Connects and ensures the schema: what the window and the subcommands use.

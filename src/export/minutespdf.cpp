@@ -156,7 +156,10 @@ public:
                 if (row > 0) // the header again above the rows it names
                     drawRow(header, widths, headerHeight, true);
             }
-            drawRow(cells, widths, height, row == 0);
+            if (m_y + height > m_page.bottom())
+                drawTallRow(cells, widths, height);
+            else
+                drawRow(cells, widths, height, row == 0);
         }
         m_y += paragraphSpacing;
     }
@@ -253,6 +256,27 @@ private:
             *height = std::max(*height, cellHeight + 2 * cellPadding);
         }
         return result;
+    }
+
+    // A row taller than what is left of the page (a very long assignment) continues on the next
+    // pages, each showing the next page-high slice of it, so that none of its text is lost.
+    void drawTallRow(const LaidOutRow &cells, const QList<qreal> &widths, qreal height)
+    {
+        const qreal top = m_y;
+        qreal shown = 0; // of the row's height, on earlier pages
+        for (;;) {
+            const qreal room = m_page.bottom() - (shown > 0 ? m_page.top() : top);
+            m_painter.save();
+            m_painter.setClipRect(QRectF(m_page.left(), shown > 0 ? m_page.top() : top, m_page.width(), room));
+            m_y = (shown > 0 ? m_page.top() : top) - shown;
+            drawRow(cells, widths, height, false);
+            m_painter.restore();
+            shown += room;
+            if (shown >= height)
+                break;
+            newPage();
+        }
+        m_y = m_page.bottom() - (shown - height);
     }
 
     void drawRow(const LaidOutRow &cells, const QList<qreal> &widths, qreal height, bool header)

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void everyLanguageHasItsTemplate();
     void secondReaderAgrees();
     void pdfHoldsTheSameContent();
+    void pdfKeepsAnAssignmentLongerThanAPage();
     void userCopyComesFirst();
     void templateWithoutTheStyleStillGivesADocument();
     void failuresLeaveNoFile_data();
@@ -327,6 +328,27 @@ void MinutesDocumentTest::pdfHoldsTheSameContent()
     // A PDF that cannot be written leaves nothing and says so.
     QVERIFY(!exportMeeting(id, m_out.filePath(QStringLiteral("no/such/folder/m.pdf")), QStringLiteral("EN"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void MinutesDocumentTest::pdfKeepsAnAssignmentLongerThanAPage()
+{
+    // 3,000 words in one table cell are several pages high: every page shows its next slice.
+    const int id = m_fixture.meeting(QStringLiteral("Long one"));
+    const int anna = m_fixture.participant(id, QStringLiteral("Anna"));
+    QString words;
+    for (int i = 1; i <= 3000; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    m_fixture.assignment(id, anna, 0, words + QStringLiteral("LASTWORD"));
+    m_fixture.assignment(id, anna, 0, QStringLiteral("Short one after it"));
+    const QString pdf = m_out.filePath(QStringLiteral("long.pdf"));
+    QString error;
+    QVERIFY2(exportMeeting(id, pdf, QStringLiteral("EN"), &error), qPrintable(error));
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(reader.waitForFinished(60000) && reader.exitCode() == 0, qPrintable(reader.readAllStandardError()));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const QString &expected : {u"word1 "_qs, u"word1500 "_qs, u"word2999 "_qs, u"LASTWORD"_qs, u"Short one after it"_qs})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
 }
 
 void MinutesDocumentTest::userCopyComesFirst()

@@ -35,7 +35,6 @@ struct RecurrenceText
     QTimeZone zone() const;
     // Wall-clock times between local time and the series' zone; unchanged without one.
     QDateTime toSeriesTime(const QDateTime &local) const { return toZoneTime(local, zone()); }
-    QDateTime toLocalTime(const QDateTime &seriesTime) const { return fromZoneTime(seriesTime, zone()); }
     static QDateTime toZoneTime(const QDateTime &local, const QTimeZone &zone);
     static QDateTime fromZoneTime(const QDateTime &zoneTime, const QTimeZone &zone);
 
