@@ -83,13 +83,13 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
     reader.setForwardOnly(true);
     if (!reader.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(QLatin1String(", ")), table.name, table.key()))) {
         *error = i18n::text(QStringLiteral("dbCopyCannotReadTable"))
-                     .arg(table.name, source.target().displayName(), data::describe(reader.lastError()));
+                     .arg(table.name, source.target().displayName(), source.errorText(reader.lastError()));
         return false;
     }
     QSqlQuery writer(target.database());
     if (!writer.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table.name, names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))))) {
-        *error = data::describe(writer.lastError());
+        *error = target.errorText(writer.lastError());
         return false;
     }
     // Declared after the statements so that it is undone before they are freed: PostgreSQL frees
@@ -103,7 +103,7 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
             writer.bindValue(c, data::toStorage(reader.value(c)));
         if (!writer.exec()) {
             *error = i18n::text(QStringLiteral("dbCopyCannotCopyRow"))
-                         .arg(table.key(), reader.value(0).toString(), table.name, data::describe(writer.lastError()));
+                         .arg(table.key(), reader.value(0).toString(), table.name, target.errorText(writer.lastError()));
             return false;
         }
         // The count only guides the progress: a damaged index can make it say 0 of 300 rows.
@@ -111,7 +111,7 @@ bool copyTable(Connection &source, Connection &target, const TableDef &table, co
             progress(table.name, done, total);
     }
     if (reader.lastError().isValid()) {
-        *error = data::describe(reader.lastError());
+        *error = source.errorText(reader.lastError());
         return false;
     }
     if (progress) // the rows copied, whatever the count said

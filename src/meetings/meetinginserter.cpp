@@ -30,7 +30,7 @@ MeetingInserter::MeetingInserter(data::Connection &connection, const QString &ta
         return;
     }
     if (!m_query.prepare(m_keepKeys ? sql + QStringLiteral(" RETURNING ") + keyColumn : sql))
-        m_error = data::describe(m_query.lastError());
+        m_error = m_connection.errorText(m_query.lastError());
 }
 
 MeetingInserter::~MeetingInserter()
@@ -49,7 +49,7 @@ bool MeetingInserter::insert(const QVariantList &values)
                 m_keys.append(m_query.value(0).toLongLong());
             return true;
         }
-        m_error = data::describe(m_query.lastError());
+        m_error = m_connection.errorText(m_query.lastError());
         return false;
     }
     m_waiting.append(values);

@@ -22,7 +22,7 @@ std::optional<QHash<qint64, QString>> byMeeting(data::Connection &connection, QS
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT MEETING_ID, UID FROM MEETING_UID"))) {
-        *error = i18n::text(QStringLiteral("exchangeCannotReadMeetings")).arg(data::describe(query.lastError()));
+        *error = i18n::text(QStringLiteral("exchangeCannotReadMeetings")).arg(connection.errorText(query.lastError()));
         return std::nullopt;
     }
     QHash<qint64, QString> uids;

@@ -115,7 +115,7 @@ bool MeetingUpdater::finish()
 
 bool MeetingUpdater::failed(const QSqlQuery &query)
 {
-    m_error = data::describe(query.lastError());
+    m_error = m_connection.errorText(query.lastError());
     return false;
 }
 

@@ -13,7 +13,7 @@ bool RoomDirectory::load(QString *error)
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT RESOURCE_ID, RESOURCE_NAME FROM RESOURCES ORDER BY RESOURCE_ID"))) {
-        *error = i18n::text(QStringLiteral("exchangeCannotReadRooms")).arg(data::describe(query.lastError()));
+        *error = i18n::text(QStringLiteral("exchangeCannotReadRooms")).arg(m_connection.errorText(query.lastError()));
         return false;
     }
     while (query.next()) {

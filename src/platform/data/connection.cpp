@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "serveranswerwatch.h"
+
 #include "platform/strings/stringsstore.h"
 
 #include <QAtomicInt>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace quorv::data {
@@ -45,8 +48,9 @@ void bind(QSqlQuery &query, const QVariantList &parameters)
 
 // The connection options of a PostgreSQL connection. A server that does not answer must not hang
 // the program: connecting gives up after a while, and a connection whose network went away is
-// found out by TCP keepalives within seconds instead of the system's minutes. Options the URL gives
-// stay as given.
+// found out by TCP keepalives, or by unacknowledged data, within seconds instead of the system's
+// minutes. A server that freezes while the network stands is left to ServerAnswerWatch. Options
+// the URL gives stay as given.
 QString postgreSqlOptions(const QString &given, int connectTimeoutSeconds)
 {
     QStringList options;
@@ -58,12 +62,21 @@ QString postgreSqlOptions(const QString &given, int connectTimeoutSeconds)
         {"keepalives_idle", QStringLiteral("5")},
         {"keepalives_interval", QStringLiteral("2")},
         {"keepalives_count", QStringLiteral("3")},
+        {"tcp_user_timeout", QStringLiteral("10000")},
     };
     for (const auto &[name, value] : defaults) {
         if (!given.contains(QLatin1String(name)))
             options << QLatin1String(name) + QLatin1Char('=') + value;
     }
     return options.join(QLatin1Char(';'));
+}
+
+// A libpq connection string value, quoted.
+QByteArray quotedOption(const QString &value)
+{
+    QByteArray quoted = value.toUtf8();
+    quoted.replace('\\', "\\\\").replace('\'', "\\'");
+    return '\'' + quoted + '\'';
 }
 
 } // namespace
@@ -85,8 +98,17 @@ Connection::~Connection()
 
 bool Connection::fail(const QString &message)
 {
-    m_lastError = message;
+    m_lastError = m_answerWatch && m_answerWatch->hasCut() ? errorText({}) : message;
     return false;
+}
+
+QString Connection::errorText(const QSqlError &error) const
+{
+    if (m_answerWatch && m_answerWatch->hasCut())
+        return strings::text(QStringLiteral("dataServerNotAnswering"))
+            .arg(m_target.displayName())
+            .arg(m_answerWatch->cutAfterSeconds());
+    return describe(error);
 }
 
 bool Connection::open(const ConnectionTarget &target, OpenMode mode)
@@ -176,10 +198,36 @@ bool Connection::openPostgreSql()
     if (!m_db.open())
         return fail(strings::text(QStringLiteral("dataCannotConnect"))
                         .arg(m_target.displayName(), describe(m_db.lastError())));
+    return preparePostgreSqlSession();
+}
+
+bool Connection::preparePostgreSqlSession()
+{
+    watchServerAnswers();
     if (!exec(QStringLiteral("SET client_min_messages TO warning"))
         || (m_readOnly && !exec(QStringLiteral("SET default_transaction_read_only = on"))))
         return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
     return true;
+}
+
+void Connection::watchServerAnswers()
+{
+    m_answerWatch.reset();
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return;
+    const int socket = PQsocket(*static_cast<PGconn *const *>(handle.data()));
+    if (!ServerAnswerWatch::canWatch(socket))
+        return;
+    QByteArray ping = "dbname=" + quotedOption(m_target.databaseName.isEmpty() ? QStringLiteral("postgres") : m_target.databaseName);
+    if (!m_target.host.isEmpty())
+        ping += " host=" + quotedOption(m_target.host);
+    if (m_target.port > 0)
+        ping += " port=" + QByteArray::number(m_target.port);
+    if (!m_target.userName.isEmpty())
+        ping += " user=" + quotedOption(m_target.userName);
+    m_answerWatch = std::make_unique<ServerAnswerWatch>(socket, QString::fromUtf8(ping),
+                                                        ServerAnswerWatch::Settings{m_serverQuietSeconds, 3});
 }
 
 bool Connection::isAlive()
@@ -198,6 +246,7 @@ bool Connection::reconnect()
         return false;
     if (m_target.engine == Engine::Sqlite)
         return m_db.isOpen();
+    m_answerWatch.reset(); // before the socket it watches is closed
     m_db.close();
     // A server that is still away is given little time: the window waits for each attempt.
     m_db.setConnectOptions(postgreSqlOptions(m_target.options, 3));
@@ -217,10 +266,7 @@ bool Connection::reconnect()
     }
     if (!connected)
         return fail(strings::text(QStringLiteral("dataCannotConnect")).arg(m_target.displayName(), why));
-    if (!exec(QStringLiteral("SET client_min_messages TO warning"))
-        || (m_readOnly && !exec(QStringLiteral("SET default_transaction_read_only = on"))))
-        return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
-    return true;
+    return preparePostgreSqlSession();
 }
 
 int Connection::addReconnectHook(std::function<void()> hook)
@@ -241,6 +287,7 @@ void Connection::close()
         return;
     while (m_transactionDepth > 0)
         rollbackTransaction();
+    m_answerWatch.reset(); // before the socket it watches is closed
     if (m_db.isValid())
         m_db.close();
     m_db = QSqlDatabase();
@@ -266,7 +313,7 @@ bool Connection::exec(const QString &sql, const QVariantList &parameters)
         bind(query, parameters);
         ok = query.exec();
     }
-    return ok || fail(describe(query.lastError()));
+    return ok || fail(errorText(query.lastError()));
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &parameters)
@@ -274,12 +321,12 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &parameters)
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        fail(describe(query.lastError()));
+        fail(errorText(query.lastError()));
         return {};
     }
     bind(query, parameters);
     if (!query.exec()) {
-        fail(describe(query.lastError()));
+        fail(errorText(query.lastError()));
         return {};
     }
     if (!query.next())

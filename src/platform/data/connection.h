@@ -8,11 +8,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 
 namespace quorv::data {
+
+class ServerAnswerWatch;
 
 // One read-write connection to an SQLite file (WAL journal, foreign keys on) or a PostgreSQL server.
 // Opening never changes a file it refuses: a missing, foreign, damaged, read-only or locked file
@@ -39,9 +42,15 @@ public:
     // The SQLite handle, for reading large results without the per-value cost of QSqlQuery.
     sqlite3 *sqliteHandle() const;
     QString lastError() const { return m_lastError; }
+    // The message for a failed statement on this connection: the server's own words, or, when
+    // the server stopped answering and the connection was cut, that.
+    QString errorText(const QSqlError &error) const;
 
     // How long SQLite waits for another program's lock before it gives up.
     void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
+    // How long a PostgreSQL request may go without an answer before the server is asked whether
+    // it answers at all; when it does not, the connection is cut (see ServerAnswerWatch).
+    void setServerQuietSeconds(int seconds) { m_serverQuietSeconds = seconds; }
 
     // Runs one statement with positional parameters; false with lastError() on failure.
     bool exec(const QString &sql, const QVariantList &parameters = {});
@@ -87,6 +96,8 @@ public:
 private:
     bool openSqlite(OpenMode mode);
     bool openPostgreSql();
+    bool preparePostgreSqlSession();
+    void watchServerAnswers();
     bool fail(const QString &message);
     bool execTransactionStatement(const QString &sql);
     // Settles the registered actions once a level has ended and m_transactionDepth counts the
@@ -105,6 +116,8 @@ private:
     QString m_name;
     QString m_lastError;
     int m_busyTimeout = 5000;
+    int m_serverQuietSeconds = 5;
+    std::unique_ptr<ServerAnswerWatch> m_answerWatch;
     bool m_readOnly = false; // kept when a dropped connection is made again
     int m_transactionDepth = 0;
     int m_generation = 0;

@@ -165,13 +165,13 @@ bool readGeneric(Connection &connection, const QString &sql, const QVariantList 
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        *error = describe(query.lastError());
+        *error = connection.errorText(query.lastError());
         return false;
     }
     for (const QVariant &value : parameters)
         query.addBindValue(toStorage(value));
     if (!query.exec()) {
-        *error = describe(query.lastError());
+        *error = connection.errorText(query.lastError());
         return false;
     }
     const QSqlRecord record = query.record();
@@ -205,7 +205,7 @@ bool readGeneric(Connection &connection, const QString &sql, const QVariantList 
             return false;
     }
     if (query.lastError().isValid()) {
-        *error = describe(query.lastError());
+        *error = connection.errorText(query.lastError());
         return false;
     }
     return true;

@@ -25,7 +25,7 @@ QSqlQuery *TableWriter::statement(const QByteArray &key, const std::function<QSt
     if (it == m_statements.end()) {
         QSqlQuery query(m_connection.database());
         if (!query.prepare(build())) {
-            m_lastError = describe(query.lastError());
+            m_lastError = m_connection.errorText(query.lastError());
             return nullptr;
         }
         it = m_statements.insert(key, query);
@@ -55,7 +55,7 @@ bool TableWriter::run(QSqlQuery *query, const QVariantList &parameters)
         query->bindValue(i, toStorage(parameters.at(i)));
     if (query->exec())
         return true;
-    m_lastError = describe(query->lastError());
+    m_lastError = m_connection.errorText(query->lastError());
     m_foreignKey = Connection::isForeignKeyViolation(query->lastError());
     return false;
 }

@@ -24,6 +24,7 @@ constexpr DefaultText dataDefaults[] = {
     {"dataNoPostgreSqlDriver", "Cannot connect to %1: the PostgreSQL driver of Qt (QPSQL) is not installed."},
     {"dataCannotConnect", "Cannot connect to the PostgreSQL database %1: %2"},
     {"dataCannotUseServer", "Cannot use the PostgreSQL database %1: %2"},
+    {"dataServerNotAnswering", "The PostgreSQL server of %1 stopped answering: no reply for %2 s, and it accepts no new connection either. Quorv closed the connection; what the server did not confirm was not stored."},
     {"dataNoTransaction", "No transaction is open."},
     // Reading
     {"dataNotConnected", "The query cannot be opened: the database is not connected."},

@@ -1,3 +1,4 @@
+#include "freezingproxy.h"
 #include "support/testdatabase.h"
 
 #include "platform/data/connection.h"
@@ -388,6 +389,56 @@ private Q_SLOTS:
         QVERIFY(connection.isAlive());
         QVERIFY2(items.post(), qPrintable(items.lastError()));
         QCOMPARE(administrator.scalar(QStringLiteral("SELECT NAME FROM ITEM")).toString(), QStringLiteral("typed while away"));
+    }
+
+    // A server that stops answering while its connection stands (its process stopped, its machine
+    // paused): the waiting statement fails with a message that says so instead of waiting for ever;
+    // what the server had not confirmed is not kept, and the connection can be made again.
+    void aFrozenServerIsCutOff()
+    {
+        if (test::testEngine() != data::Engine::PostgreSql)
+            QSKIP("a file does not freeze like a server");
+        QUORV_REQUIRE_ENGINE();
+        test::TestDatabase database;
+        QVERIFY2(database.isValid(), qPrintable(database.error()));
+        test::FreezingProxy proxy(database.target().host, quint16(database.target().port));
+        ConnectionTarget throughProxy = database.target();
+        throughProxy.host = QStringLiteral("127.0.0.1");
+        throughProxy.port = proxy.port();
+        Connection connection;
+        connection.setServerQuietSeconds(1);
+        QVERIFY2(connection.open(throughProxy), qPrintable(connection.lastError()));
+        QVERIFY(connection.exec(QStringLiteral("CREATE TABLE ITEM (NAME text)")));
+        QVERIFY(connection.exec(QStringLiteral("INSERT INTO ITEM (NAME) VALUES ('kept')")));
+        QVERIFY(connection.beginTransaction());
+        QVERIFY(connection.exec(QStringLiteral("INSERT INTO ITEM (NAME) VALUES ('unconfirmed')")));
+
+        proxy.freeze();
+        QVERIFY(!connection.exec(QStringLiteral("INSERT INTO ITEM (NAME) VALUES ('sent to a frozen server')")));
+        QVERIFY2(connection.lastError().contains(QLatin1String("stopped answering")), qPrintable(connection.lastError()));
+        QVERIFY(!connection.isAlive());
+
+        proxy.thaw();
+        QVERIFY2(connection.reconnect(), qPrintable(connection.lastError()));
+        QCOMPARE(connection.transactionDepth(), 0);
+        QTRY_COMPARE(connection.scalar(QStringLiteral("SELECT string_agg(NAME, ',') FROM ITEM")).toString(), QStringLiteral("kept"));
+    }
+
+    // A server that answers new connections is alive and only busy: a slow statement is waited for.
+    void aBusyServerIsWaitedFor()
+    {
+        if (test::testEngine() != data::Engine::PostgreSql)
+            QSKIP("needs the PostgreSQL server");
+        QUORV_REQUIRE_ENGINE();
+        test::TestDatabase database;
+        QVERIFY2(database.isValid(), qPrintable(database.error()));
+        Connection connection;
+        connection.setServerQuietSeconds(1);
+        auto target = database.target();
+        target.host = QStringLiteral("127.0.0.1");
+        QVERIFY2(connection.open(target), qPrintable(connection.lastError()));
+        QVERIFY2(connection.exec(QStringLiteral("SELECT pg_sleep(4)")), qPrintable(connection.lastError()));
+        QVERIFY(connection.isAlive());
     }
 };
 
