@@ -11,7 +11,8 @@
 
 namespace quorv::app {
 
-bool openCommandDatabase(const SubcommandCall &call, data::Connection &connection, MissingDatabase missing)
+bool openCommandDatabase(const SubcommandCall &call, data::Connection &connection, DatabaseAccess access,
+                         MissingDatabase missing)
 {
     QString error;
     const auto target = data::ConnectionTarget::parse(call.database, &error);
@@ -22,7 +23,8 @@ bool openCommandDatabase(const SubcommandCall &call, data::Connection &connectio
     const QString shown = target->engine == data::Engine::Sqlite ? QDir::toNativeSeparators(target->filePath)
                                                                  : target->displayName();
     const bool sqlite = target->engine == data::Engine::Sqlite;
-    const bool create = sqlite && missing == MissingDatabase::CreateDefault && call.databaseIsDefault
+    const bool reads = access == DatabaseAccess::Reads;
+    const bool create = !reads && sqlite && missing == MissingDatabase::CreateDefault && call.databaseIsDefault
                         && !QFileInfo::exists(target->filePath);
     // An empty file is refused before SQLite writes its header into it.
     if (sqlite && QFileInfo(target->filePath).isFile() && QFileInfo(target->filePath).size() == 0) {
@@ -31,21 +33,23 @@ bool openCommandDatabase(const SubcommandCall &call, data::Connection &connectio
     }
     // Another program's database, or a newer or unreadable one, is refused before it is opened
     // for writing (which would switch an SQLite file to its write-ahead log).
-    if (!db::mayWriteSchemaInto(*target, &error)) {
+    if (!reads && !db::mayWriteSchemaInto(*target, &error)) {
         call.err << error << Qt::endl;
         return false;
     }
-    const auto mode = create ? data::Connection::OpenMode::CreateIfMissing : data::Connection::OpenMode::ExistingOnly;
+    using Mode = data::Connection::OpenMode;
+    const auto mode = reads ? Mode::ReadOnly : create ? Mode::CreateIfMissing : Mode::ExistingOnly;
     if (!connection.open(*target, mode)) {
         call.err << connection.lastError() << Qt::endl;
         return false;
     }
-    if (!create && db::inspectSchema(connection).kind == db::SchemaState::Kind::Empty) {
+    const db::SchemaState state = create ? db::SchemaState{} : db::inspectSchema(connection);
+    if (!create && state.kind == db::SchemaState::Kind::Empty) {
         connection.close();
         call.err << i18n::text(QStringLiteral("dbNotQuorvEmpty")).arg(shown, call.database) << Qt::endl;
         return false;
     }
-    if (!db::ensureSchema(connection, &error)) {
+    if (reads ? !db::mayReadAsIs(state, connection, &error) : !db::ensureSchema(connection, &error)) {
         connection.close();
         call.err << error << Qt::endl;
         return false;

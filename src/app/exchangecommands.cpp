@@ -40,7 +40,7 @@ meetings::ExchangeProgress progressLine(const SubcommandCall &call, const QStrin
 int exportIcs(const SubcommandCall &call)
 {
     Connection connection;
-    if (!openCommandDatabase(call, connection))
+    if (!openCommandDatabase(call, connection, DatabaseAccess::Reads))
         return 1;
     const QString file = call.arguments.first();
     QString error;
@@ -63,7 +63,7 @@ int exportIcs(const SubcommandCall &call)
 int importIcs(const SubcommandCall &call)
 {
     Connection connection;
-    if (!openCommandDatabase(call, connection, MissingDatabase::CreateDefault))
+    if (!openCommandDatabase(call, connection, DatabaseAccess::Writes, MissingDatabase::CreateDefault))
         return 1;
     const QString file = call.arguments.first();
     const bool update = call.options.contains(QStringLiteral("--update"));

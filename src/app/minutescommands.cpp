@@ -31,7 +31,7 @@ int writeMinutes(const SubcommandCall &call)
     }
 
     data::Connection connection;
-    if (!openCommandDatabase(call, connection))
+    if (!openCommandDatabase(call, connection, DatabaseAccess::Reads))
         return 1;
     QString error;
 

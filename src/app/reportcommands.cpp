@@ -19,7 +19,7 @@ namespace {
 int writeReport(const SubcommandCall &call)
 {
     data::Connection connection;
-    if (!openCommandDatabase(call, connection))
+    if (!openCommandDatabase(call, connection, DatabaseAccess::Reads))
         return 1;
     QString error;
     const QString path = content::ReportExport::xlsPath(call.arguments.at(0));

@@ -67,6 +67,28 @@ QString shown(const Connection &connection)
     return connection.target().displayName();
 }
 
+// Why a database in this state can be neither used nor brought up to date, or nothing.
+QString refusalOf(const SchemaState &state, const Connection &connection)
+{
+    switch (state.kind) {
+    case SchemaState::Kind::Unreadable:
+        return i18n::text(QStringLiteral("dbCannotReadSchema")).arg(shown(connection), state.error);
+    case SchemaState::Kind::Foreign:
+        return i18n::text(QStringLiteral("dbForeignDatabase"))
+            .arg(shown(connection), state.foreignTables.join(QLatin1String(", ")));
+    case SchemaState::Kind::Quorv:
+        if (state.version > currentSchemaVersion)
+            return i18n::text(QStringLiteral("dbNewerSchema"))
+                .arg(shown(connection))
+                .arg(state.version)
+                .arg(currentSchemaVersion);
+        return {};
+    case SchemaState::Kind::Empty:
+        return {};
+    }
+    return {};
+}
+
 } // namespace
 
 SchemaState inspectSchema(Connection &connection)
@@ -112,28 +134,12 @@ SchemaState inspectSchema(Connection &connection)
 bool ensureSchema(Connection &connection, QString *error)
 {
     const SchemaState state = inspectSchema(connection);
-    switch (state.kind) {
-    case SchemaState::Kind::Unreadable:
-        *error = i18n::text(QStringLiteral("dbCannotReadSchema")).arg(shown(connection), state.error);
+    if (const QString refusal = refusalOf(state, connection); !refusal.isEmpty()) {
+        *error = refusal;
         return false;
-    case SchemaState::Kind::Foreign:
-        *error = i18n::text(QStringLiteral("dbForeignDatabase"))
-                     .arg(shown(connection), state.foreignTables.join(QLatin1String(", ")));
-        return false;
-    case SchemaState::Kind::Quorv:
-        if (state.version > currentSchemaVersion) {
-            *error = i18n::text(QStringLiteral("dbNewerSchema"))
-                         .arg(shown(connection))
-                         .arg(state.version)
-                         .arg(currentSchemaVersion);
-            return false;
-        }
-        if (state.version == currentSchemaVersion)
-            return true;
-        break;
-    case SchemaState::Kind::Empty:
-        break;
     }
+    if (state.kind == SchemaState::Kind::Quorv && state.version == currentSchemaVersion)
+        return true;
 
     data::Transaction transaction(connection);
     if (!transaction.isActive()) {
@@ -171,24 +177,19 @@ bool mayWriteSchemaInto(const data::ConnectionTarget &target, QString *error)
         *error = reader.lastError();
         return false;
     }
-    const SchemaState state = inspectSchema(reader);
-    switch (state.kind) {
-    case SchemaState::Kind::Empty:
-        return true;
-    case SchemaState::Kind::Unreadable:
-        *error = i18n::text(QStringLiteral("dbCannotReadSchema")).arg(shown(reader), state.error);
-        return false;
-    case SchemaState::Kind::Foreign:
-        *error = i18n::text(QStringLiteral("dbForeignDatabase")).arg(shown(reader), state.foreignTables.join(QLatin1String(", ")));
-        return false;
-    case SchemaState::Kind::Quorv:
-        if (state.version > currentSchemaVersion) {
-            *error = i18n::text(QStringLiteral("dbNewerSchema")).arg(shown(reader)).arg(state.version).arg(currentSchemaVersion);
-            return false;
-        }
-        return true;
-    }
-    return true;
+    *error = refusalOf(inspectSchema(reader), reader);
+    return error->isEmpty();
+}
+
+bool mayReadAsIs(const SchemaState &state, const Connection &connection, QString *error)
+{
+    *error = refusalOf(state, connection);
+    if (error->isEmpty() && state.kind == SchemaState::Kind::Quorv && state.version < currentSchemaVersion)
+        *error = i18n::text(QStringLiteral("dbOlderSchemaReadOnly"))
+                     .arg(shown(connection))
+                     .arg(state.version)
+                     .arg(currentSchemaVersion);
+    return error->isEmpty();
 }
 
 bool openMeetingDatabase(Connection &connection, const data::ConnectionTarget &target, Connection::OpenMode mode,

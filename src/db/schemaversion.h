@@ -39,6 +39,11 @@ bool ensureSchema(data::Connection &connection, QString *error);
 // changed by opening it, and ensureSchema refuses it before it writes.
 bool mayWriteSchemaInto(const data::ConnectionTarget &target, QString *error);
 
+// Whether a database may be read as it stands by a command that changes nothing: false with the
+// reason for one that is foreign, unreadable, newer, or older (reading would need the upgrade
+// that only a writer makes). An empty one is the caller's to name.
+bool mayReadAsIs(const SchemaState &state, const data::Connection &connection, QString *error);
+
 // Connects and ensures the schema: what the window and the subcommands use.
 bool openMeetingDatabase(data::Connection &connection, const data::ConnectionTarget &target,
                          data::Connection::OpenMode mode, QString *error);

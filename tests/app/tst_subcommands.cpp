@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace quorv;
@@ -290,17 +292,72 @@ private Q_SLOTS:
         }
     }
 
-    void checkChangesNoByteOfAHealthyDatabase()
+    void readingCommandsChangeNoByte_data()
     {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("db check") << QStringList{"db", "check"};
+        QTest::newRow("export-ics") << QStringList{"export-ics", "out.ics"};
+        QTest::newRow("report-xls") << QStringList{"report-xls", "out.xls"};
+        QTest::newRow("minutes") << QStringList{"minutes", "1", "out.docx"};
+    }
+
+    void readingCommandsChangeNoByte()
+    {
+        // They open the file read-only: its header (journal mode, change counter) stays as it is.
         if (test::testEngine() != data::Engine::Sqlite)
             QSKIP("files are SQLite's");
+        QFETCH(QStringList, command);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Quorv.db"));
         QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
+        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}).exitCode == 0);
+        {
+            // As a copy made elsewhere may be: in rollback-journal mode, which a writer would switch.
+            auto plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+            plain.setDatabaseName(path);
+            QVERIFY(plain.open());
+            QVERIFY(QSqlQuery(plain).exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            plain.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plain"));
         const QByteArray before = digest(path);
-        const Run run = runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("check")});
+        for (QString &argument : command)
+            if (argument.contains(QLatin1Char('.')))
+                argument = folder.filePath(argument);
+        const Run run = runQuorv(QStringList{QStringLiteral("--database"), path} + command);
         QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
         QCOMPARE(digest(path), before);
+    }
+
+    void olderSchemaIsReadOnlyAfterTheUpgrade()
+    {
+        // A reading command cannot bring an older schema up to date without writing: it says
+        // how to, and db check says what each command will do.
+        test::TestDatabase database;
+        QVERIFY(runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
+        {
+            data::Connection connection;
+            QVERIFY(connection.open(database.target()));
+            QVERIFY(connection.exec(QStringLiteral("DROP TABLE MEETING_UID")));
+            QVERIFY(connection.exec(QStringLiteral("UPDATE QUORV_SCHEMA SET VERSION = 2")));
+        }
+        const QByteArray before = digest(database.target().filePath);
+        QTemporaryDir folder;
+        const QStringList exportIcs{QStringLiteral("--database"), database.location(), QStringLiteral("export-ics"),
+                                    folder.filePath(QStringLiteral("out.ics"))};
+        const Run refused = runQuorv(exportIcs);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("schema version 2, older")) && refused.err.contains(QStringLiteral("db init")),
+                 qPrintable(refused.err));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.ics"))));
+        QCOMPARE(digest(database.target().filePath), before);
+        const Run check = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("check")});
+        QVERIFY2(check.out.contains(QStringLiteral("export-ics, report-xls and minutes refuse it")), qPrintable(check.out));
+
+        const Run init = runQuorv({QStringLiteral("--database"), database.location(), QStringLiteral("db"), QStringLiteral("init")});
+        QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+        const Run exported = runQuorv(exportIcs);
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
     }
 
     void newerSchemaIsReportedAndKept()
