@@ -1,6 +1,7 @@
 #include "minutespdf.h"
 
 #include "i18n/programtexts.h"
+#include "platform/strings/writefailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -316,7 +317,7 @@ bool writeMinutesPdf(const QList<docx::Block> &blocks, const QString &title, con
 {
     QSaveFile file(path);
     const auto failed = [&] {
-        *error = i18n::text(QStringLiteral("minutesPdfNotWritten")).arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = i18n::text(QStringLiteral("minutesPdfNotWritten")).arg(QDir::toNativeSeparators(path), strings::writeFailure(file, errno));
         return false;
     };
     if (!file.open(QIODevice::WriteOnly))
@@ -338,7 +339,9 @@ bool writeMinutesPdf(const QList<docx::Block> &blocks, const QString &title, con
                 pages.paragraph(block.paragraph);
         }
     }
-    if (!file.commit())
+    // Flushed before commit(), which closes the file first and so forgets why a write failed.
+    errno = 0;
+    if (!file.flush() || !file.commit())
         return failed();
     return true;
 }

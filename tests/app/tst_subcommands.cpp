@@ -24,6 +24,20 @@ QByteArray digest(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
 }
 
+// Switches an SQLite file to a rollback journal, the mode other programs leave files in.
+bool useRollbackJournal(const QString &path)
+{
+    bool switched = false;
+    {
+        auto plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        plain.setDatabaseName(path);
+        switched = plain.open() && QSqlQuery(plain).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    return switched;
+}
+
 } // namespace
 
 // The program's subcommands as an administrator runs them: output, exit codes and what they leave behind.
@@ -311,15 +325,8 @@ private Q_SLOTS:
         const QString path = folder.filePath(QStringLiteral("Quorv.db"));
         QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
         QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}).exitCode == 0);
-        {
-            // As a copy made elsewhere may be: in rollback-journal mode, which a writer would switch.
-            auto plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
-            plain.setDatabaseName(path);
-            QVERIFY(plain.open());
-            QVERIFY(QSqlQuery(plain).exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
-            plain.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+        // As a copy made elsewhere may be: in rollback-journal mode, which a writer would switch.
+        QVERIFY(useRollbackJournal(path));
         const QByteArray before = digest(path);
         for (QString &argument : command)
             if (argument.contains(QLatin1Char('.')))
@@ -327,6 +334,36 @@ private Q_SLOTS:
         const Run run = runQuorv(QStringList{QStringLiteral("--database"), path} + command);
         QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
         QCOMPARE(digest(path), before);
+    }
+
+    void aFullDiskIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("export-ics") << QStringList{"export-ics", "out.ics"};
+        QTest::newRow("report-xls") << QStringList{"report-xls", "out.xls"};
+        QTest::newRow("minutes") << QStringList{"minutes", "1", "out.docx"};
+        QTest::newRow("minutes as PDF") << QStringList{"minutes", "1", "out.pdf"};
+    }
+
+    void aFullDiskIsNamed()
+    {
+        // The last buffered bytes once failed where the reason was lost: "Unknown error".
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files: run once, with SQLite");
+        QFETCH(QStringList, command);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
+        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}).exitCode == 0);
+        QVERIFY(useRollbackJournal(path)); // reading it then writes nothing beside it
+        const QString output = folder.filePath(command.last());
+        command.last() = output;
+        const Run run = test::runQuorvOnFullDisk(QStringList{QStringLiteral("--database"), path} + command, 1024);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("File too large")) && !run.err.contains(QStringLiteral("Unknown error")),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(output));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Quorv.db")});
     }
 
     void olderSchemaIsReadOnlyAfterTheUpgrade()

@@ -18,4 +18,8 @@ struct QuorvRun
 QuorvRun runQuorv(const QStringList &arguments,
                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
+// The same on a disk that is full after fileSizeLimit bytes of any one file: the program's
+// writes past it fail (the kernel's file size limit), as on a full disk.
+QuorvRun runQuorvOnFullDisk(const QStringList &arguments, qint64 fileSizeLimit);
+
 } // namespace quorv::test

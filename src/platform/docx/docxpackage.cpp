@@ -1,6 +1,7 @@
 #include "docxpackage.h"
 
 #include "platform/strings/stringsstore.h"
+#include "platform/strings/writefailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -182,8 +183,10 @@ bool DocxPackage::save(const QString &path, QString *error) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, strings::text(QStringLiteral("docxCannotWrite")).arg(path, file.errorString()));
-    if (file.write(zip) != zip.size() || !file.commit())
-        return fail(error, strings::text(QStringLiteral("docxCannotWrite")).arg(path, file.errorString()));
+    // Flushed before commit(), which closes the file first and so forgets why a write failed.
+    errno = 0;
+    if (file.write(zip) != zip.size() || !file.flush() || !file.commit())
+        return fail(error, strings::text(QStringLiteral("docxCannotWrite")).arg(path, strings::writeFailure(file, errno)));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "zonedefinition.h"
 
 #include "platform/strings/stringsstore.h"
+#include "platform/strings/writefailure.h"
 
 #include <QFileInfo>
 
@@ -62,6 +63,15 @@ bool CalendarWriter::commit()
 {
     if (!put("END:VCALENDAR\r\n"))
         return false;
+    // The last buffered bytes are written here, while the file can still say why it could not
+    // (a full disk): commit() closes it first, and closing forgets the reason.
+    errno = 0;
+    if (!m_file.flush()) {
+        m_error = strings::text(QStringLiteral("icalCannotWrite"))
+                      .arg(QFileInfo(m_file.fileName()).absoluteFilePath(), strings::writeFailure(m_file, errno));
+        m_file.cancelWriting();
+        return false;
+    }
     if (!m_file.commit()) {
         m_error = strings::text(QStringLiteral("icalCannotWrite"))
                       .arg(QFileInfo(m_file.fileName()).absoluteFilePath(), m_file.errorString());
@@ -93,9 +103,10 @@ bool CalendarWriter::put(const QByteArray &text)
             m_error = strings::text(QStringLiteral("icalFileNotOpen"));
         return false;
     }
+    errno = 0;
     if (m_file.write(text) != text.size()) {
         m_error = strings::text(QStringLiteral("icalCannotWrite"))
-                      .arg(QFileInfo(m_file.fileName()).absoluteFilePath(), m_file.errorString());
+                      .arg(QFileInfo(m_file.fileName()).absoluteFilePath(), strings::writeFailure(m_file, errno));
         m_file.cancelWriting();
         return false;
     }
