@@ -7,9 +7,12 @@
 #include "db/schemaversion.h"
 #include "meetings/meetingscontroller.h"
 #include "platform/alerts/alertmanager.h"
+#include "platform/alerts/alertwindow.h"
 #include "platform/scheduler/dayview.h"
 #include "platform/scheduler/schedulercontrol.h"
+#include "commandtable.h"
 #include "serverwatch.h"
+#include "support/freezingproxy.h"
 #include "tmain.h"
 
 #include <QDir>
@@ -262,6 +265,57 @@ private Q_SLOTS:
         moved.start = moved.start.addSecs(1800);
         moved.finish = moved.finish.addSecs(1800);
         QVERIFY2(window.evStorage()->changeEvent(moved), qPrintable(window.evStorage()->lastError()));
+    }
+
+    // The server stops answering (its process stopped, its machine paused) while minutes are
+    // typed: "Save all" says so within seconds instead of waiting for ever, the minutes stay in
+    // the editor, and once the server answers again the window connects by itself and saves them.
+    void aFrozenServerLosesNothing()
+    {
+        if (test::testEngine() != data::Engine::PostgreSql)
+            QSKIP("a file does not freeze like a server");
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        test::FreezingProxy proxy(data.database.target().host, quint16(data.database.target().port));
+        data::ConnectionTarget throughProxy = data.database.target();
+        throughProxy.host = QStringLiteral("127.0.0.1");
+        throughProxy.port = proxy.port();
+        app::TmainOptions options = data.options();
+        options.database = throughProxy.toString();
+        app::Tmain window(options);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(window.startupError().isEmpty(), qPrintable(window.startupError()));
+        window.dxAlert()->setDuration(10 * 60 * 1000);
+        window.serverWatch()->setRetryInterval(50);
+        window.connection().setServerQuietSeconds(1);
+        scheduler::SchedulerControl *sched = window.elements().sched;
+        QVERIFY(sched->selectEvent(sched->visibleEvents().first()));
+        scheduler::DayView *day = sched->dayView();
+        QTest::mouseClick(day, Qt::LeftButton, {}, day->layout().pieces().first().rect.center().toPoint());
+        QTextEdit *minutes = window.elements().MOMEditor;
+        minutes->setFocus();
+        QTest::keyClicks(minutes, QStringLiteral("Budget approved"));
+
+        proxy.freeze();
+        QAction *saveAll = window.commands().action(QStringLiteral("acSaveMeeting"));
+        saveAll->trigger();
+        QStringList shown;
+        for (const alerts::AlertWindow *alert : window.dxAlert()->shownAlerts())
+            shown << alert->text();
+        QVERIFY2(shown.join(QLatin1Char('\n')).contains(QLatin1String("stopped answering")), qPrintable(shown.join(QLatin1Char('\n'))));
+        QVERIFY(saveAll->isEnabled());
+        QCOMPARE(minutes->toPlainText(), QStringLiteral("Budget approved"));
+
+        QSignalSpy back(window.serverWatch(), &app::ServerWatch::reconnected);
+        proxy.thaw();
+        QTRY_VERIFY_WITH_TIMEOUT(back.count() > 0, 30000);
+        saveAll->trigger();
+        QVERIFY(!saveAll->isEnabled());
+        data::Connection direct;
+        QVERIFY(direct.open(data.database.target()));
+        const QString stored = direct.scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {data.meeting}).toString();
+        QVERIFY2(stored.contains(QLatin1String("Budget approved")), qPrintable(stored));
     }
 };
 

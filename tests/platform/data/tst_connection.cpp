@@ -1,4 +1,4 @@
-#include "freezingproxy.h"
+#include "support/freezingproxy.h"
 #include "support/testdatabase.h"
 
 #include "platform/data/connection.h"
