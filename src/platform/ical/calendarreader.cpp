@@ -148,8 +148,13 @@ icalcomponent *CalendarReader::parseEvent(QByteArray &beginLine, int *beginLineN
         if (!checkRecurrenceLine(line, &why))
             return refuse(*beginLineNumber, why);
         icalcomponent *done = icalparser_add_line(m_parser, line.data());
-        if (depth > 0)
+        if (depth > 0) {
+            // libical counts a damaged BEGIN or END line differently and may hand over a
+            // component before the event's END line: it is not the event, and is freed.
+            if (done)
+                icalcomponent_free(done);
             continue;
+        }
         if (componentName(line, "END:") != "VEVENT") {
             if (done)
                 icalcomponent_free(done);

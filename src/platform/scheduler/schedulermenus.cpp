@@ -58,7 +58,7 @@ QMenu *SchedulerMenus::createFreeTimeMenu(QWidget *parent)
             menu->addSeparator();
         const auto [identity, notification] = entries[i];
         QAction *action = addAction(menu, QString::fromLatin1(identity), text(identity));
-        connect(action, &QAction::triggered, this, [this, notification] { Q_EMIT(this->*notification)(); });
+        connect(action, &QAction::triggered, this, [this, notification = notification] { Q_EMIT(this->*notification)(); });
     }
     if (m_strings)
         strings::followStore(menu, *m_strings);
