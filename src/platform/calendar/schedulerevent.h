@@ -13,10 +13,11 @@ namespace quorv::scheduler {
 // pattern) or an exception of a series. A plain value; the storage gives it its id.
 struct SchedulerEvent
 {
-    enum EventType { Single = 0, Pattern = 1, Occurrence = 2, ChangedOccurrence = 3, DeletedOccurrence = 4 };
+    // int-based: a row another program stored may hold any number, which must stay a valid value.
+    enum EventType : int { Single = 0, Pattern = 1, Occurrence = 2, ChangedOccurrence = 3, DeletedOccurrence = 4 };
     enum Option { NoOptions = 0, AllDay = 1, ReminderOn = 2 };
     Q_DECLARE_FLAGS(Options, Option)
-    enum BusyState { Free = 0, Tentative = 1, Busy = 2, OutOfOffice = 3 };
+    enum BusyState : int { Free = 0, Tentative = 1, Busy = 2, OutOfOffice = 3 };
 
     static constexpr int DefaultReminderMinutes = 10;
 

@@ -593,18 +593,19 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
     QHeaderView *header = horizontalHeader();
     if (watched != header->viewport() || !m_groupable)
         return QTableView::eventFilter(watched, event);
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Only the mouse events below are QMouseEvents; the filter sees every event of the viewport.
+    auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        m_headerPress = mouse->button() == Qt::LeftButton ? mouse->position().toPoint() : QPoint(-1, -1);
+        m_headerPress = mouse()->button() == Qt::LeftButton ? mouse()->position().toPoint() : QPoint(-1, -1);
         break;
     case QEvent::MouseButtonRelease:
         m_headerPress = QPoint(-1, -1);
         break;
     case QEvent::MouseMove: {
         const int away = QApplication::startDragDistance();
-        const QPoint at = mouse->position().toPoint();
-        if (m_headerPress.x() < 0 || !(mouse->buttons() & Qt::LeftButton) || (at.y() > -away && at.y() < header->height() + away))
+        const QPoint at = mouse()->position().toPoint();
+        if (m_headerPress.x() < 0 || !(mouse()->buttons() & Qt::LeftButton) || (at.y() > -away && at.y() < header->height() + away))
             break;
         // A header dragged up or down out of the header row goes to the group-by box. The header
         // first ends its own move where it began, without taking it for a click that sorts.

@@ -113,7 +113,9 @@ void RichTextEditor::repaintDocumentRect(const QRectF &rect)
     }
     const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRectF shown((rect.topLeft() - offset) * m_zoom, rect.size() * m_zoom);
-    viewport()->update(shown.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(viewport()->rect()));
+    // Cut to the viewport before rounding to pixels: the document asks for "everything" with a
+    // rectangle so large that its pixel edges overflow int.
+    viewport()->update((shown.adjusted(-1, -1, 1, 1) & QRectF(viewport()->rect())).toAlignedRect());
 }
 
 void RichTextEditor::showDocumentRect(const QRectF &rect)
