@@ -273,8 +273,8 @@ RecurrenceExpander::RecurrenceExpander(const QString &recurrenceInfo, const QDat
         // Count the first period's occurrences once: every later period holds perPeriod.
         const QDate secondPeriod = plan->periodStart(1);
         int inFirst = 0;
-        walk(0, [&](int, const QDateTime &start) {
-            if (start.date() >= secondPeriod)
+        walk(0, [&](int, const QDateTime &occurrence) {
+            if (occurrence.date() >= secondPeriod)
                 return false;
             ++inFirst;
             return true;
