@@ -150,8 +150,11 @@ private:
     QByteArrayList m_said;
 };
 
-int addAnna(const TwoMeetings &data)
+// The two meetings, Budget with earlier minutes and Anna taking part; Anna's id, or 0.
+int setUpWithAnna(TwoMeetings &data)
 {
+    if (!data.setUp(QStringLiteral("<p>Earlier minutes</p>")))
+        return 0;
     data::Connection connection;
     if (!connection.open(data.database.target()))
         return 0;
@@ -218,9 +221,8 @@ private Q_SLOTS:
     void savedWorkOutlivesAKill()
     {
         TwoMeetings data;
-        QVERIFY2(data.setUp(QStringLiteral("<p>Earlier minutes</p>")), qPrintable(data.error));
-        const int anna = addAnna(data);
-        QVERIFY(anna > 0);
+        const int anna = setUpWithAnna(data);
+        QVERIFY2(anna > 0, qPrintable(data.error));
         {
             WindowToBeKilled child(data, anna, Minutes::Short);
             QVERIFY2(child.waitFor("saved"), child.said().constData());
@@ -254,9 +256,8 @@ private Q_SLOTS:
     {
         QFETCH(int, delay);
         TwoMeetings data;
-        QVERIFY2(data.setUp(QStringLiteral("<p>Earlier minutes</p>")), qPrintable(data.error));
-        const int anna = addAnna(data);
-        QVERIFY(anna > 0);
+        const int anna = setUpWithAnna(data);
+        QVERIFY2(anna > 0, qPrintable(data.error));
         {
             WindowToBeKilled child(data, anna, Minutes::Long);
             QVERIFY2(child.waitFor("saving"), child.said().constData());
