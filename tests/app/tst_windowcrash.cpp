@@ -156,12 +156,17 @@ int setUpWithAnna(TwoMeetings &data)
     if (!data.setUp(QStringLiteral("<p>Earlier minutes</p>")))
         return 0;
     data::Connection connection;
-    if (!connection.open(data.database.target()))
+    if (!connection.open(data.database.target())) {
+        data.error = connection.lastError();
         return 0;
-    return connection
+    }
+    const int anna = connection
         .scalar(QStringLiteral("INSERT INTO PARTICIPANT (MEETING_ID, FIO) VALUES (?, 'Anna') RETURNING ID"),
                 {data.budget})
         .toInt();
+    if (anna <= 0)
+        data.error = QStringLiteral("Anna was not added: ") + connection.lastError();
+    return anna;
 }
 
 // What the database holds of what the child typed.
