@@ -49,4 +49,10 @@ private:
     QString m_language;
 };
 
+// An entry of the running program's catalogue, in the interface language.
+inline QString catalogueText(const char *entry)
+{
+    return MessageCatalogue::current().text(QString::fromLatin1(entry));
+}
+
 } // namespace quorv::i18n

@@ -8,7 +8,7 @@ namespace quorv::i18n {
 
 namespace {
 
-const LanguageTable &wordings()
+const LanguageTable &programWordings()
 {
     static const LanguageTable table =
         readLanguageTable(QStringLiteral(":/quorv/i18n/programtexts.tsv"),
@@ -20,13 +20,13 @@ const LanguageTable &wordings()
 
 void registerProgramTexts(strings::StringsStore &store)
 {
-    for (auto it = wordings().cbegin(); it != wordings().cend(); ++it)
+    for (auto it = programWordings().cbegin(); it != programWordings().cend(); ++it)
         store.registerDefault(it.key(), it.value().value(QStringLiteral("EN")));
 }
 
 void applyProgramTexts(strings::StringsStore &store, const QString &code)
 {
-    for (auto it = wordings().cbegin(); it != wordings().cend(); ++it) {
+    for (auto it = programWordings().cbegin(); it != programWordings().cend(); ++it) {
         const auto wording = it.value().constFind(code);
         if (wording != it.value().cend())
             store.setOverride(it.key(), *wording);
@@ -35,7 +35,7 @@ void applyProgramTexts(strings::StringsStore &store, const QString &code)
 
 QStringList programTextIdentities()
 {
-    QStringList identities = wordings().keys();
+    QStringList identities = programWordings().keys();
     identities.sort();
     return identities;
 }

@@ -11,7 +11,7 @@ namespace quorv::i18n {
 
 namespace {
 
-const LanguageTable &wordings()
+const LanguageTable &toolkitWordings()
 {
     static const LanguageTable table =
         readLanguageTable(QStringLiteral(":/quorv/i18n/toolkittexts.tsv"),
@@ -30,8 +30,8 @@ void applyToolkitTexts(strings::StringsStore &store, const QString &code)
             store.setOverride(identity, store.defaultText(identity));
             continue;
         }
-        const auto wording = wordings().value(identity).constFind(code);
-        if (wording != wordings().value(identity).cend())
+        const auto wording = toolkitWordings().value(identity).constFind(code);
+        if (wording != toolkitWordings().value(identity).cend())
             store.setOverride(identity, *wording);
     }
 }

@@ -50,18 +50,13 @@ QIcon swatch(const QColor &colour)
     return pixmap;
 }
 
-QString catalogue(const char *entry)
-{
-    return i18n::MessageCatalogue::current().text(QString::fromLatin1(entry));
-}
-
 } // namespace
 
 ResourceEditDialog::ResourceEditDialog(QWidget *parent)
     : QDialog(parent), m_name(new QLineEdit(this)), m_colour(new QComboBox(this)), m_image(new QComboBox(this))
 {
     setObjectName(QStringLiteral("TfmResEdit"));
-    setWindowTitle(catalogue("captionEditResource"));
+    setWindowTitle(i18n::catalogueText("captionEditResource"));
     m_name->setObjectName(QStringLiteral("ebName"));
     m_name->setMaxLength(255);
     m_colour->setObjectName(QStringLiteral("ebColor"));
@@ -91,11 +86,11 @@ ResourceEditDialog::ResourceEditDialog(QWidget *parent)
     connect(m_image, &QComboBox::activated, this, [this](int index) { chooseImage(m_image->itemData(index).toInt()); });
 
     auto *form = new QFormLayout;
-    auto *nameLabel = new QLabel(catalogue("textResourceName"), this);
+    auto *nameLabel = new QLabel(i18n::catalogueText("textResourceName"), this);
     nameLabel->setObjectName(QStringLiteral("lName"));
-    auto *colourLabel = new QLabel(catalogue("textResourceColor"), this);
+    auto *colourLabel = new QLabel(i18n::catalogueText("textResourceColor"), this);
     colourLabel->setObjectName(QStringLiteral("lColor"));
-    auto *imageLabel = new QLabel(catalogue("textResourceImg"), this);
+    auto *imageLabel = new QLabel(i18n::catalogueText("textResourceImg"), this);
     imageLabel->setObjectName(QStringLiteral("lImage"));
     form->addRow(nameLabel, m_name);
     form->addRow(colourLabel, m_colour);
@@ -105,7 +100,7 @@ ResourceEditDialog::ResourceEditDialog(QWidget *parent)
     QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
-    QPushButton *cancel = buttons->addButton(catalogue("textCancel"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(i18n::catalogueText("textCancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &ResourceEditDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ResourceEditDialog::reject);

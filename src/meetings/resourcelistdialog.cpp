@@ -15,25 +15,16 @@
 
 namespace quorv::meetings {
 
-namespace {
-
-QString catalogue(const char *entry)
-{
-    return i18n::MessageCatalogue::current().text(QString::fromLatin1(entry));
-}
-
-} // namespace
-
 ResourceListDialog::ResourceListDialog(data::Dataset *resources, QWidget *parent)
     : QDialog(parent), m_resources(resources),
       m_grid(new grid::DataGrid(resources,
-                                {{QStringLiteral("vResRESOURCE_NAME"), QStringLiteral("RESOURCE_NAME"), catalogue("textResourceName")},
-                                 {QStringLiteral("vResRESOURCE_COLOR"), QStringLiteral("RESOURCE_COLOR"), catalogue("textResourceColor")},
+                                {{QStringLiteral("vResRESOURCE_NAME"), QStringLiteral("RESOURCE_NAME"), i18n::catalogueText("textResourceName")},
+                                 {QStringLiteral("vResRESOURCE_COLOR"), QStringLiteral("RESOURCE_COLOR"), i18n::catalogueText("textResourceColor")},
                                  {QStringLiteral("vResRESOURCE_IMAGE_INDEX"), QStringLiteral("RESOURCE_IMAGE_INDEX"), QString()}},
                                 this))
 {
     setObjectName(QStringLiteral("TResList"));
-    setWindowTitle(catalogue("textResourceList"));
+    setWindowTitle(i18n::catalogueText("textResourceList"));
     m_grid->setObjectName(QStringLiteral("vRes"));
     m_grid->horizontalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,10 +48,10 @@ ResourceListDialog::ResourceListDialog(data::Dataset *resources, QWidget *parent
         pushButton->setAutoDefault(false);
         return pushButton;
     };
-    QPushButton *add = button("btnAdd", catalogue("textAddResource"));
-    QPushButton *edit = button("btnEdit", catalogue("textEditResource"));
-    QPushButton *remove = button("btnDelete", catalogue("textDeleteResource"));
-    QPushButton *close = button("btnClose", catalogue("textCancel"));
+    QPushButton *add = button("btnAdd", i18n::catalogueText("textAddResource"));
+    QPushButton *edit = button("btnEdit", i18n::catalogueText("textEditResource"));
+    QPushButton *remove = button("btnDelete", i18n::catalogueText("textDeleteResource"));
+    QPushButton *close = button("btnClose", i18n::catalogueText("textCancel"));
     connect(add, &QPushButton::clicked, this, &ResourceListDialog::btnAddClick);
     connect(edit, &QPushButton::clicked, this, &ResourceListDialog::btnEditClick);
     connect(remove, &QPushButton::clicked, this, &ResourceListDialog::btnDeleteClick);
@@ -77,7 +68,7 @@ ResourceListDialog::ResourceListDialog(data::Dataset *resources, QWidget *parent
 
     m_runEditor = [](ResourceEditDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
     m_confirmDelete = [this] {
-        return QMessageBox::question(this, catalogue("msgWarning"), catalogue("textDeleteResConfirmation"),
+        return QMessageBox::question(this, i18n::catalogueText("msgWarning"), i18n::catalogueText("textDeleteResConfirmation"),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };

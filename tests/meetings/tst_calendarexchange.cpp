@@ -21,13 +21,13 @@ struct Meeting
     QString description;
     QString start;
     QString finish;
-    QVariant room;     // RESOURCE_ID
+    QVariant room = {}; // RESOURCE_ID
     int eventType = 0;
     int options = 0;
     int state = 2;
     int label = 0;
-    QByteArray recurrence;
-    QVariant reminderMinutes;
+    QByteArray recurrence = {};
+    QVariant reminderMinutes = {};
 };
 
 int store(test::MeetingFixture &fixture, const Meeting &m)

@@ -1,5 +1,6 @@
 #include "recurrenceexpander.h"
 
+#include "icalrulelists.h"
 #include "recurrencetext.h"
 
 #include <libical/ical.h>
@@ -17,14 +18,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcRecurrence, "quorv.scheduler.recurrence")
 
 enum class Unit { Day, Week, Month, Year };
-
-template <size_t N> int listSize(const short (&list)[N])
-{
-    int size = 0;
-    while (size < int(N) && list[size] != ICAL_RECURRENCE_ARRAY_MAX)
-        ++size;
-    return size;
-}
 
 template <size_t N> void setSingle(short (&list)[N], short value)
 {
@@ -50,7 +43,7 @@ bool dayExistsEveryYear(int month, int day)
 
 bool plainWeekdays(const icalrecurrencetype &rule)
 {
-    for (int i = 0; i < listSize(rule.by_day); ++i) {
+    for (int i = 0; i < icalListSize(rule.by_day); ++i) {
         if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
             return false;
     }
@@ -61,9 +54,9 @@ bool plainWeekdays(const icalrecurrencetype &rule)
 // in every such month? `month` 0 = any month.
 bool oneInEveryMonth(const icalrecurrencetype &rule, int month)
 {
-    const int days = listSize(rule.by_day);
-    const int monthDays = listSize(rule.by_month_day);
-    const int setPositions = listSize(rule.by_set_pos);
+    const int days = icalListSize(rule.by_day);
+    const int monthDays = icalListSize(rule.by_month_day);
+    const int setPositions = icalListSize(rule.by_set_pos);
     if (monthDays == 1 && days == 0 && setPositions == 0)
         return month == 0 ? std::abs(rule.by_month_day[0]) <= 28 || rule.by_month_day[0] == -1
                           : dayExistsEveryYear(month, rule.by_month_day[0]) || rule.by_month_day[0] == -1;
@@ -141,33 +134,33 @@ struct RecurrenceExpander::Plan
         const QDate start = seriesStart.date();
         periodRule = rule;
         periodRule.count = 0;
-        const int days = listSize(rule.by_day);
-        const int monthDays = listSize(rule.by_month_day);
-        const int months = listSize(rule.by_month);
-        const bool noYearParts = listSize(rule.by_year_day) == 0 && listSize(rule.by_week_no) == 0;
+        const int days = icalListSize(rule.by_day);
+        const int monthDays = icalListSize(rule.by_month_day);
+        const int months = icalListSize(rule.by_month);
+        const bool noYearParts = icalListSize(rule.by_year_day) == 0 && icalListSize(rule.by_week_no) == 0;
         if (!noYearParts)
             return false;
         switch (rule.freq) {
         case ICAL_DAILY_RECURRENCE:
-            if (days == 0 && monthDays == 0 && months == 0 && listSize(rule.by_set_pos) == 0) {
+            if (days == 0 && monthDays == 0 && months == 0 && icalListSize(rule.by_set_pos) == 0) {
                 unit = Unit::Day;
                 firstPeriodStart = start;
                 perPeriod = 1;
                 return true;
             }
             // Every day of some weekdays is the weekly rule on those days.
-            if (rule.interval != 1 || monthDays != 0 || months != 0 || listSize(rule.by_set_pos) != 0 ||
+            if (rule.interval != 1 || monthDays != 0 || months != 0 || icalListSize(rule.by_set_pos) != 0 ||
                 !plainWeekdays(rule))
                 return false;
             periodRule.freq = ICAL_WEEKLY_RECURRENCE;
             [[fallthrough]];
         case ICAL_WEEKLY_RECURRENCE: {
-            if (monthDays != 0 || months != 0 || listSize(rule.by_set_pos) != 0 || !plainWeekdays(rule))
+            if (monthDays != 0 || months != 0 || icalListSize(rule.by_set_pos) != 0 || !plainWeekdays(rule))
                 return false;
             if (days == 0)
                 setSingle(periodRule.by_day, icalWeekday(start));
             QSet<int> distinct;
-            for (int i = 0; i < listSize(periodRule.by_day); ++i)
+            for (int i = 0; i < icalListSize(periodRule.by_day); ++i)
                 distinct.insert(periodRule.by_day[i]);
             unit = Unit::Week;
             const int weekStart = rule.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : rule.week_start;

@@ -1,5 +1,6 @@
 #include "recurrencepattern.h"
 
+#include "icalrulelists.h"
 #include "recurrencetext.h"
 
 #include <libical/ical.h>
@@ -16,14 +17,6 @@ RecurrencePattern::Weekday fromIcalWeekday(int weekday)
     if (weekday < ICAL_SUNDAY_WEEKDAY || weekday > ICAL_SATURDAY_WEEKDAY)
         return RecurrencePattern::NoWeekday;
     return RecurrencePattern::Weekday(1 << ((weekday + 5) % 7));
-}
-
-template <size_t N> int listSize(const short (&list)[N])
-{
-    int size = 0;
-    while (size < int(N) && list[size] != ICAL_RECURRENCE_ARRAY_MAX)
-        ++size;
-    return size;
 }
 
 } // namespace
@@ -64,16 +57,16 @@ std::optional<RecurrencePattern> RecurrencePattern::fromText(const QString &text
         return failed(QStringLiteral("not daily, weekly, monthly or yearly: ") + parsed.rule);
     }
     pattern.interval = std::max<int>(rule.interval, 1);
-    for (int i = 0; i < listSize(rule.by_day); ++i) {
+    for (int i = 0; i < icalListSize(rule.by_day); ++i) {
         pattern.weekdays |= fromIcalWeekday(icalrecurrencetype_day_day_of_week(rule.by_day[i]));
         if (const int position = icalrecurrencetype_day_position(rule.by_day[i]))
             pattern.weekOfMonth = position;
     }
-    if (listSize(rule.by_set_pos) > 0)
+    if (icalListSize(rule.by_set_pos) > 0)
         pattern.weekOfMonth = rule.by_set_pos[0];
-    if (listSize(rule.by_month_day) > 0)
+    if (icalListSize(rule.by_month_day) > 0)
         pattern.dayOfMonth = rule.by_month_day[0];
-    if (listSize(rule.by_month) > 0)
+    if (icalListSize(rule.by_month) > 0)
         pattern.month = icalrecurrencetype_month_month(rule.by_month[0]);
     if (rule.count > 0) {
         pattern.endKind = EndKind::Count;

@@ -1,5 +1,7 @@
 #include "docxdocument.h"
 
+#include "docxfailure.h"
+
 #include "blockreader.h"
 
 #include "bookmarkrange.h"
@@ -16,13 +18,6 @@
 namespace quorv::docx {
 
 namespace {
-
-bool fail(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 // Whitespace-only text is kept: a run of spaces in w:t is content.
 constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata;

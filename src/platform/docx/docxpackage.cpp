@@ -1,5 +1,7 @@
 #include "docxpackage.h"
 
+#include "docxfailure.h"
+
 #include "platform/strings/stringsstore.h"
 #include "platform/strings/writefailure.h"
 
@@ -34,13 +36,6 @@ QString zipMessage(int code)
     const QString text = QString::fromUtf8(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
-}
-
-bool fail(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return false;
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+// The unit the tests' precompiled header is made with (tests/CMakeLists.txt); it holds nothing.
