@@ -1,5 +1,5 @@
 // A click on a meeting in the calendar until its details are read: the pieces of the main window
-// around the calendar (SchedulerControl, MeetingStorage, MeetingTexts, MeetingsController) over the
+// around the calendar (SchedulerControl, MeetingStorage, ShownMeeting, MeetingsController) over the
 // 50,000-meeting database, offscreen. Each repetition clicks another meeting with participants and
 // assignments, spread over the ten years, so no click finds its rows in a cache of the previous one.
 
@@ -12,7 +12,7 @@
 #include "db/meetingstorage.h"
 #include "db/schemaversion.h"
 #include "meetings/meetingscontroller.h"
-#include "meetings/meetingtexts.h"
+#include "meetings/shownmeeting.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/data/connection.h"
 #include "platform/scheduler/controlbox.h"
@@ -47,7 +47,7 @@ struct ClickScene
     std::unique_ptr<QWidget> window;
     scheduler::SchedulerControl *sched = nullptr;
     std::unique_ptr<db::MeetingStorage> storage;
-    std::unique_ptr<meetings::MeetingTexts> texts;
+    std::unique_ptr<meetings::ShownMeeting> shown;
     std::unique_ptr<meetings::MeetingsController> controller;
     QList<qint64> meetings; // the meetings to click, in turn
     int next = 0;
@@ -86,14 +86,18 @@ bool ClickScene::build()
     sched->setStorage(storage.get());
     sched->setControlBox(box);
     sched->dayView()->setGroupByResource(true);
-    texts = std::make_unique<meetings::MeetingTexts>(storage.get(), queries->DsetMeetings, minutes, agenda,
-                                                     [box](const QString &subject) { box->setSubject(subject); });
+    meetings::ShownMeetingParts parts;
+    parts.queries = queries.get();
+    parts.minutes = minutes;
+    parts.agenda = agenda;
+    parts.showSubject = [box](const QString &subject) { box->setSubject(subject); };
+    shown = std::make_unique<meetings::ShownMeeting>(parts);
     meetings::MeetingsContext context;
     context.window = window.get();
     context.queries = queries.get();
     context.evStorage = storage.get();
     context.sched = sched;
-    context.texts = texts.get();
+    context.shown = shown.get();
     context.dxAlert = new alerts::AlertManager(window.get());
     context.acSaveMeeting = new QAction(window.get());
     context.acScheduler = new QAction(window.get());
@@ -156,7 +160,7 @@ bool ClickScene::detailsShow(qint64 id) const
     for (const data::Dataset *detail : {queries->dsetParticipants, queries->dsetAssignments, queries->dsetAttachment})
         if (!detail->isOpen() || detail->parameter(0).toLongLong() != id)
             return false;
-    return storage->focusedId() == id && queries->dsetParticipants->recordCount() > 0
+    return shown->id() == id && queries->dsetParticipants->recordCount() > 0
            && queries->dsetAssignments->recordCount() > 0;
 }
 
@@ -172,7 +176,7 @@ ClickScene &clickScene()
         }
         atFinish([s] {
             s->controller.reset();
-            s->texts.reset();
+            s->shown.reset();
             s->window.reset();
             s->storage.reset();
             s->queries.reset();

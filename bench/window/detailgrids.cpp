@@ -391,7 +391,7 @@ bool GridScene::show(qint64 id)
 bool GridScene::showsDetailsOf(qint64 id, int participantRows, int assignmentRows)
 {
     const db::MeetingQueries &queries = *window->queries();
-    return window->meetingsController()->detailMeetingId() == id && window->evStorage()->focusedId() == id &&
+    return window->meetingsController()->detailMeetingId() == id &&
            queries.dsetParticipants->recordCount() == participantRows &&
            queries.dsetAssignments->recordCount() == assignmentRows &&
            participants->model()->rowCount() == participantRows && assignments->model()->rowCount() == assignmentRows;

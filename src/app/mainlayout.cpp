@@ -350,6 +350,13 @@ void buildReportPanel(QMainWindow *window, CommandTable &commands, db::MeetingQu
     e.pmRepAssignments = new QMenu(e.gRep);
     e.pmRepAssignments->setObjectName(QStringLiteral("pmRepAssignments"));
     addEntryWithOwnKey(e.pmRepAssignments, commands["acRepAssignmentRefresh"], QKeySequence(Qt::Key_F5));
+    // F5 refreshes the report wherever the focus is in its panel, not only while its menu is open.
+    auto *refreshKey = new QAction(e.dpReportOnOrders);
+    refreshKey->setObjectName(QStringLiteral("acRepAssignmentRefreshKey"));
+    refreshKey->setShortcut(QKeySequence(Qt::Key_F5));
+    refreshKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(refreshKey, &QAction::triggered, commands["acRepAssignmentRefresh"], &QAction::trigger);
+    e.dpReportOnOrders->addAction(refreshKey);
     auto *gotoAssignment = e.pmRepAssignments->addAction(QStringLiteral("Go to selected assignment"));
     gotoAssignment->setObjectName(QStringLiteral("GotoAssignment"));
     gotoAssignment->setToolTip(gotoAssignment->text());

@@ -25,7 +25,8 @@
 #include "meetings/exchangecontroller.h"
 #include "meetings/meetingscontroller.h"
 #include "meetings/resourcelistdialog.h"
-#include "meetings/meetingtexts.h"
+#include "meetings/shownmeeting.h"
+#include "meetings/textconflictdialog.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/glyphs/glyphlist.h"
 #include "platform/grid/datagrid.h"
@@ -177,20 +178,28 @@ void Tmain::buildCalendar()
     new FirstPaintLog(sched->dayView(), [this] { return m_queries->DsetMeetings->isOpen(); }, QStringLiteral("calendar"));
 
     scheduler::ControlBox *box = m_elements.controlBox;
-    m_texts = new meetings::MeetingTexts(m_evStorage, m_queries->DsetMeetings, m_elements.MOMEditor, m_elements.cxDBMemo1,
-                                         [box](const QString &subject) { box->setSubject(subject); }, this);
+    meetings::ShownMeetingParts shownParts;
+    shownParts.queries = m_queries;
+    shownParts.minutes = m_elements.MOMEditor;
+    shownParts.agenda = m_elements.cxDBMemo1;
+    shownParts.grids = {m_elements.gParticipants, m_elements.gAssignments, m_elements.cxAttachment};
+    shownParts.showSubject = [box](const QString &subject) { box->setSubject(subject); };
+    m_shown = new meetings::ShownMeeting(shownParts, this);
+    m_shown->setConflictResolver(
+        [this](const meetings::TextConflict &conflict) { return meetings::TextConflictDialog::ask(conflict, this); });
     meetings::MeetingsContext context;
     context.window = this;
     context.queries = m_queries;
     context.evStorage = m_evStorage;
     context.sched = sched;
-    context.texts = m_texts;
+    context.shown = m_shown;
     context.dxAlert = m_alerts;
     context.acSaveMeeting = m_commands->action(QStringLiteral("acSaveMeeting"));
     context.acScheduler = m_commands->action(QStringLiteral("acScheduler"));
     context.acAgenda = m_commands->action(QStringLiteral("acAgenda"));
     context.text = catalogueText;
     m_meetings = new meetings::MeetingsController(context);
+    connect(m_serverWatch, &ServerWatch::reconnected, m_meetings, &meetings::MeetingsController::afterReconnect);
     using meetings::MeetingsController;
     m_commands->bindHandler(QStringLiteral("acSaveMeeting"), m_meetings, &MeetingsController::acSaveMeetingExecute);
     m_commands->bindHandler(QStringLiteral("acDeleteMeeting"), m_meetings, &MeetingsController::acDeleteMeetingExecute);
@@ -264,7 +273,6 @@ void Tmain::buildAttachments()
 {
     content::AttachmentsContext context;
     context.dsetAttachment = m_queries->dsetAttachment;
-    context.DsetMeetings = m_queries->DsetMeetings;
     context.meetings = m_meetings;
     context.cxAttachment = m_elements.cxAttachment;
     context.panDetails = m_elements.panDetails;
@@ -319,7 +327,6 @@ void Tmain::buildMinutes()
 {
     exporting::MinutesContext context;
     context.connection = &m_connection;
-    context.DsetMeetings = m_queries->DsetMeetings;
     context.meetings = m_meetings;
     context.gParticipants = m_elements.gParticipants;
     context.gAssignments = m_elements.gAssignments;
@@ -450,7 +457,9 @@ void Tmain::reportDataErrors()
     for (data::Dataset *query : m_queries->all()) {
         // A failure may mean the server went away; it is looked at once the failed work has ended.
         connect(query, &data::Dataset::errorOccurred, m_serverWatch, &ServerWatch::check, Qt::QueuedConnection);
-        if (query == m_queries->DsetMeetings)
+        // The calendar's failures come with the edit that failed, the shown meeting's texts' with
+        // "Save all".
+        if (query == m_queries->DsetMeetings || query == m_queries->dsetMeeting)
             continue;
         connect(query, &data::Dataset::errorOccurred, this, [this](const QString &message) {
             m_alerts->show(catalogueText(QStringLiteral("msgSaveError")), message, 93);

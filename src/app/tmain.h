@@ -27,7 +27,7 @@ namespace quorv::meetings {
 class AssignmentsController;
 class ExchangeController;
 class MeetingsController;
-class MeetingTexts;
+class ShownMeeting;
 class ParticipantsController;
 } // namespace quorv::meetings
 namespace quorv::glyphs {
@@ -139,7 +139,7 @@ private:
     db::MeetingStorage *m_evStorage = nullptr;
     db::TeamChanges *m_team = nullptr;
     ServerWatch *m_serverWatch = nullptr;
-    meetings::MeetingTexts *m_texts = nullptr;
+    meetings::ShownMeeting *m_shown = nullptr;
     meetings::MeetingsController *m_meetings = nullptr;
     meetings::ParticipantsController *m_participants = nullptr;
     meetings::AssignmentsController *m_assignments = nullptr;

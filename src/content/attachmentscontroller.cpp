@@ -122,9 +122,7 @@ void AttachmentsController::dropFiles(const QList<QUrl> &urls)
 {
     if (m_context.panDetails->isVisible())
         m_context.pcProtocol->setCurrentWidget(m_context.pgAttach);
-    if (m_context.DsetMeetings->isEmpty())
-        return;
-    if (!m_context.meetings->hasSelectedEvent()) {
+    if (!m_context.meetings->hasShownMeeting()) {
         alert(QStringLiteral("msgWarning"), m_context.text(QStringLiteral("textEventNotSelected")), dropWarningImage);
         return;
     }

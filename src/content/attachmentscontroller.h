@@ -36,7 +36,6 @@ class MeetingFiles;
 struct AttachmentsContext
 {
     data::Dataset *dsetAttachment = nullptr; // the rows of the meeting whose details are shown
-    data::Dataset *DsetMeetings = nullptr;
     meetings::MeetingsController *meetings = nullptr;
     grid::DataGrid *cxAttachment = nullptr;
     QDockWidget *panDetails = nullptr;

@@ -24,8 +24,10 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace quorv::content {
 
@@ -52,6 +54,37 @@ ReportController::ReportController(const ReportContext &context, QObject *parent
     });
     connect(m_context.gRep, &QAbstractItemView::doubleClicked, this, &ReportController::GotoAssignmentClick);
     m_context.gRep->setFilterable(true);
+    // What the report is read from; a change of any of it makes the report stale.
+    const db::MeetingQueries &queries = *m_context.queries;
+    for (data::Dataset *source : {queries.dsetAssignments, queries.dsetParticipants, queries.DsetMeetings}) {
+        connect(source, &data::Dataset::afterPost, this, &ReportController::markStale);
+        connect(source, &data::Dataset::afterDelete, this, &ReportController::markStale);
+        connect(source, &data::Dataset::rowRefreshed, this, &ReportController::markStale);
+    }
+    connect(report, &data::Dataset::afterOpen, this, [this] { m_stale = false; });
+}
+
+void ReportController::markStale()
+{
+    m_stale = true;
+    // A report on screen follows at once, once the change that made it stale has ended.
+    if (m_context.dpReportOnOrders->isVisible() && !std::exchange(m_refreshQueued, true)) {
+        QTimer::singleShot(0, this, [this] {
+            m_refreshQueued = false;
+            refreshIfStale();
+        });
+    }
+}
+
+void ReportController::refreshIfStale()
+{
+    if (!m_stale)
+        return;
+    data::Dataset *report = m_context.queries->dsetRepAssignments;
+    const QVariant current = report->isEmpty() ? QVariant() : report->value(QStringLiteral("K"));
+    report->reopen();
+    if (current.isValid())
+        report->locate(QStringLiteral("K"), current);
 }
 
 void ReportController::acShowRepAssignmentsExecute()
@@ -64,9 +97,12 @@ void ReportController::acShowRepAssignmentsExecute()
     auto *window = qobject_cast<QMainWindow *>(panel->parentWidget());
     if (wasHidden && window && !panel->isFloating() && panel->height() < window->height() / 4)
         window->resizeDocks({panel}, {window->height() / 3}, Qt::Vertical);
-    // Opened, it starts at its top row (the newest meeting), not where the query's first row sorts.
-    if (wasHidden)
+    // Opened, it shows what is stored now, from its top row (the newest meeting), not from where
+    // the query's first row sorts.
+    if (wasHidden) {
+        refreshIfStale();
         showTopRow();
+    }
 }
 
 void ReportController::showTopRow()
@@ -80,7 +116,8 @@ void ReportController::showTopRow()
 
 void ReportController::acRepAssignmentRefreshExecute()
 {
-    m_context.queries->dsetRepAssignments->reopen();
+    m_stale = true;
+    refreshIfStale();
 }
 
 void ReportController::GotoAssignmentClick()
@@ -89,17 +126,13 @@ void ReportController::GotoAssignmentClick()
     // An empty report goes to meeting 0: the details become empty.
     const QVariant meeting = report->isEmpty() ? QVariant(0) : report->value(QStringLiteral("MEETING_ID"));
     const QVariant assignment = report->isEmpty() ? QVariant() : report->value(QStringLiteral("AssignmentID"));
-    // What was typed for the meeting shown so far is stored before its details go.
-    if (!m_context.meetings->storePendingWork())
+    // The meeting becomes the shown one, its minutes and attachments with it; what was typed for
+    // the meeting shown so far is stored first.
+    if (!m_context.meetings->showMeeting(meeting.toLongLong()))
         return;
     m_context.meetings->GotoEventByID(meeting.toLongLong());
-    db::MeetingQueries &queries = *m_context.queries;
-    // The attachments follow too, so the page never shows another meeting's files.
-    for (data::Dataset *details : {queries.dsetParticipants, queries.dsetAssignments, queries.dsetAttachment})
-        if (!db::MeetingQueries::reopenForMeeting(details, meeting))
-            return;
     if (!assignment.isNull())
-        queries.dsetAssignments->locate(QStringLiteral("ID"), assignment);
+        m_context.queries->dsetAssignments->locate(QStringLiteral("ID"), assignment);
     m_context.gAssignments->setFocus();
 }
 

@@ -88,6 +88,9 @@ public Q_SLOTS:
 public:
     // The report's first row, the newest meeting's, made current and scrolled to.
     void showTopRow();
+    // Reads the report again when an assignment, a participant or a meeting changed since it was
+    // read (here or by a teammate), keeping the row the user stands on.
+    void refreshIfStale();
     // The grid's column layout as stored, and applying one; a layout that is damaged or was made
     // for other columns is refused (false) and the grid keeps its own.
     QByteArray layout() const;
@@ -107,7 +110,11 @@ public:
     QList<int> shownRows() const;
 
 private:
+    void markStale();
+
     ReportContext m_context;
+    bool m_stale = false;
+    bool m_refreshQueued = false;
 };
 
 } // namespace quorv::content

@@ -17,7 +17,6 @@ enum Column {
     Subject,
     Address,
     Description,
-    Minutes,
     ActualFinish,
     ActualStart,
     EventType,
@@ -88,7 +87,6 @@ const QStringList &columns()
         QStringLiteral("MEET_SUBJECT"),
         QStringLiteral("MEET_ADRESS"),
         QStringLiteral("MEET_DESCR"),
-        QStringLiteral("MEET_MOM"),
         QStringLiteral("ACTUAL_FINISH"),
         QStringLiteral("ACTUAL_START"),
         QStringLiteral("EVENT_TYPE"),
@@ -121,7 +119,6 @@ QVariantList values(const SchedulerEvent &event)
     row[Subject] = text(event.caption);
     row[Address] = text(event.location);
     row[Description] = text(event.message);
-    row[Minutes] = text(event.customFields.value(minutesField).toString());
     row[ActualFinish] = number(event.actualFinish);
     row[ActualStart] = number(event.actualStart);
     row[EventType] = int(event.eventType);
@@ -157,8 +154,6 @@ template <typename ValueAt> SchedulerEvent eventOf(const ValueAt &at)
     event.caption = at(Subject).toString();
     event.location = at(Address).toString();
     event.message = at(Description).toString();
-    if (!at(Minutes).isNull())
-        event.customFields.insert(minutesField, at(Minutes).toString());
     event.actualFinish = intOf(at(ActualFinish));
     event.actualStart = intOf(at(ActualStart));
     const int type = intOf(at(EventType));
@@ -211,7 +206,7 @@ RowReader::RowReader(const data::Dataset &rows, Texts texts)
         if (field < 0)
             m_missing << names.at(column);
         m_fields << field;
-        const bool longText = column == Description || column == Minutes;
+        const bool longText = column == Description;
         if (field >= 0 && (texts == Texts::Read || !longText))
             m_wanted.setBit(field);
         const bool outlined = column == Id || column == Start || column == Finish || column == EventType ||

@@ -14,16 +14,14 @@ namespace quorv::db {
 
 // The one mapping between a MEETING row and a calendar event, both ways: every column that carries
 // an event property (ID, MEET_SUBJECT as the caption, MEET_ADRESS, MEET_DESCR, START, FINISH,
-// RESOURCE_ID, the calendar's own columns, MEET_MOM as the custom field "MEET_MOM"). The legacy
-// columns MEET_DATE, MEET_TIME_FROM, MEET_TIME_TO, MEET_PRIORITY and MESSAGE are not mapped.
+// RESOURCE_ID, the calendar's own columns). The minutes (MEET_MOM) are no property of an event:
+// they are the shown meeting's text (meetings/shownmeeting.h), which no calendar edit writes. The
+// legacy columns MEET_DATE, MEET_TIME_FROM, MEET_TIME_TO, MEET_PRIORITY and MESSAGE are not mapped.
 //
 // Values are in the form the data layer reads and writes them: null, int, QString, QDateTime,
 // QByteArray. What an event leaves empty is null in the row (an empty text, no parent, no
 // resource), so that reading a row and writing the event back changes nothing.
 namespace meetingevent {
-
-// The custom field of an event that carries the minutes.
-inline const QString minutesField = QStringLiteral("MEET_MOM");
 
 // The mapped columns, ID first.
 const QStringList &columns();
@@ -38,8 +36,8 @@ scheduler::SchedulerEvent event(const QVariantList &values);
 class RowReader
 {
 public:
-    // The agenda (MEET_DESCR) and the minutes (MEET_MOM) are the long texts of a row: read them, or
-    // leave them out of the event when it is only to be shown on the calendar.
+    // The agenda (MEET_DESCR) is the long text of a row: read it, or leave it out of the event
+    // when it is only to be shown on the calendar.
     enum class Texts { Read, LeftOut };
 
     explicit RowReader(const data::Dataset &rows, Texts texts = Texts::Read);

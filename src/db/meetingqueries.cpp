@@ -102,10 +102,12 @@ MeetingQueries::MeetingQueries(data::Connection &connection, QObject *parent) : 
     dsetResources = add("dsetResources", QStringLiteral("SELECT * FROM RESOURCES"), columnsOf(QStringLiteral("RESOURCES")));
     dsetAttachment = add("dsetAttachment", QStringLiteral("SELECT * FROM ATTACHMENT WHERE MEETING_ID = :MID"),
                          columnsOf(QStringLiteral("ATTACHMENT")));
-
-    // Before the first meeting is chosen the detail lists show the meeting whose ID is 1.
+    dsetMeeting = add("dsetMeeting", QStringLiteral("SELECT * FROM MEETING WHERE ID = :MID"),
+                      columnsOf(QStringLiteral("MEETING")));
+    // Until a meeting is chosen the detail lists show none (no meeting has ID 0), rather than a
+    // meeting that may be years away from what the calendar shows.
     for (Dataset *query : {dsetParticipants, dsetAssignments, dsetParticipantFIO, dsetAttachment})
-        query->setParameter(0, QStringLiteral("1"));
+        query->setParameter(0, 0);
 }
 
 QList<Dataset *> MeetingQueries::all() const
@@ -139,7 +141,7 @@ bool MeetingQueries::reopenForMeeting(Dataset *query, const QVariant &meetingId)
     // A pending row that cannot be stored keeps the query where it is.
     if (!query->close())
         return false;
-    query->setParameter(0, meetingId.isNull() ? QVariant() : QVariant(meetingId.toInt()));
+    query->setParameter(0, meetingId.isNull() ? QVariant() : QVariant(meetingId.toLongLong()));
     return query->open();
 }
 

@@ -7,8 +7,8 @@
 
 namespace quorv::db {
 
-// The eleven named queries that the main window's grids, editors and calendar are bound to.
-// Parameters are set by position; each MID starts as the text "1", AID as null.
+// The named queries that the main window's grids, editors and calendar are bound to. Parameters
+// are set by position; each MID starts as 0, which names no meeting, AID as null.
 class MeetingQueries : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     data::Dataset *dsetRepAssignments;
     data::Dataset *dsetResources;
     data::Dataset *dsetAttachment;
+    // The one row of the meeting whose details are shown, with its minutes and agenda.
+    data::Dataset *dsetMeeting;
 
     // In the order the main window declares them.
     QList<data::Dataset *> all() const;

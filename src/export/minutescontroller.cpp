@@ -60,9 +60,7 @@ QList<MinutesColumn> MinutesController::shownColumns(const grid::DataGrid &grid,
 
 void MinutesController::acExportToWordExecute()
 {
-    if (!m_context.DsetMeetings || m_context.DsetMeetings->isEmpty())
-        return;
-    if (!m_context.meetings->hasSelectedEvent()) {
+    if (!m_context.meetings->hasShownMeeting()) {
         m_context.dxAlert->show(m_context.text(QStringLiteral("msgWarning")), m_context.text(QStringLiteral("textEventNotSelected")),
                                 warningImage);
         return;

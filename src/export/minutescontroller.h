@@ -34,7 +34,6 @@ namespace quorv::exporting {
 struct MinutesContext
 {
     data::Connection *connection = nullptr;
-    data::Dataset *DsetMeetings = nullptr;
     meetings::MeetingsController *meetings = nullptr; // the meeting whose details are shown
     grid::DataGrid *gParticipants = nullptr;
     grid::DataGrid *gAssignments = nullptr;

@@ -46,15 +46,7 @@ ParticipantsController::ParticipantsController(const DetailsContext &context, QO
 void ParticipantsController::acAddParticipantExecute()
 {
     db::MeetingQueries &queries = *m_context.queries;
-    if (queries.DsetMeetings->isEmpty())
-        return;
-    if (!m_context.meetings->hasSelectedEvent()) {
-        m_context.meetings->warnNoEvent();
-        return;
-    }
     if (!m_context.meetings->canStartDetailRow())
-        return;
-    if (queries.DsetMeetings->state() == Dataset::State::Insert && !queries.DsetMeetings->post())
         return;
     if (!queries.dsetParticipants->append())
         return;
@@ -116,7 +108,7 @@ QString ParticipantsController::GetParticipantFIO(int)
     db::MeetingQueries &queries = *m_context.queries;
     Dataset *name = queries.dsetParticipantFIO;
     name->close();
-    name->setParameter(0, queries.DsetMeetings->value(QStringLiteral("ID")));
+    name->setParameter(0, m_context.meetings->detailMeetingId());
     name->setParameter(1, queries.dsetAssignments->value(QStringLiteral("PARTICIPANT_ID")));
     if (!name->open() || name->isEmpty())
         return {};

@@ -1,19 +1,22 @@
 #include "meetingscontroller.h"
 
-#include "meetingtexts.h"
+#include "shownmeeting.h"
 #include "worktime.h"
 
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
+#include "i18n/programtexts.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/data/dataset.h"
 #include "platform/scheduler/schedulercontrol.h"
 #include "platform/scheduler/timeformat.h"
 #include "platform/scheduler/timehint.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quorv::meetings {
 
@@ -21,7 +24,6 @@ namespace {
 
 // The warning glyph of the 32-pixel list.
 constexpr int warningImage = 93;
-constexpr qint64 meetingTimeSpanSecs = 30 * 60;
 
 // The time under the pointer in the user's formats: the short date, then the long time without
 // its zone, which a calendar of wall-clock times does not have; no time at midnight.
@@ -47,17 +49,38 @@ MeetingsController::MeetingsController(const MeetingsContext &context, QObject *
                                          QMessageBox::No) == QMessageBox::Yes;
         };
     }
+    if (!m_context.askOrphan) {
+        m_context.askOrphan = [window = context.window](const QString &subject) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Quorv"),
+                            i18n::text(QStringLiteral("shownMeetingDeletedTyped")).arg(subject), QMessageBox::NoButton,
+                            window);
+            QAbstractButton *save = box.addButton(i18n::text(QStringLiteral("shownMeetingSaveAsNew")), QMessageBox::AcceptRole);
+            QAbstractButton *discard = box.addButton(QMessageBox::Discard);
+            box.addButton(QMessageBox::Cancel);
+            box.exec();
+            if (box.clickedButton() == save)
+                return OrphanChoice::SaveAsNewMeeting;
+            return box.clickedButton() == discard ? OrphanChoice::Discard : OrphanChoice::KeepTyping;
+        };
+    }
     db::MeetingQueries &queries = *context.queries;
     using data::Dataset;
-    connect(queries.DsetMeetings, &Dataset::afterDelete, this, &MeetingsController::DsetMeetingsAfterDelete);
-    for (Dataset *query : {queries.DsetMeetings, queries.dsetParticipants, queries.dsetAssignments})
-        connect(query, &Dataset::afterEdit, this, &MeetingsController::DsetMeetingsAfterEdit);
-    connect(context.texts, &MeetingTexts::editingStarted, this, &MeetingsController::DsetMeetingsAfterEdit);
-    connect(context.texts, &MeetingTexts::storeFailed, this, &MeetingsController::alertError);
-    connect(queries.DsetMeetings, &Dataset::fieldChanged, this, &MeetingsController::DsetMeetingsMEET_TIME_FROMChange);
+    // Anything begun anywhere in the meeting's details, or an edit of a meeting on the calendar.
+    connect(queries.DsetMeetings, &Dataset::afterEdit, this, &MeetingsController::DsetMeetingsAfterEdit);
+    connect(context.shown, &ShownMeeting::pendingWorkStarted, this, &MeetingsController::DsetMeetingsAfterEdit);
+    connect(context.shown, &ShownMeeting::deletedElsewhere, this, [this](const QString &subject) {
+        alert(m_context.text(QStringLiteral("msgWarning")), i18n::text(QStringLiteral("shownMeetingDeletedTyped")).arg(subject));
+    });
+    // The shown meeting deleted here: nothing of it is left to show.
+    connect(context.evStorage, &scheduler::EventStorage::eventRemoved, this, [this](const scheduler::SchedulerEvent &event) {
+        if (event.id == m_context.shown->id())
+            m_context.shown->forget();
+    });
 
     scheduler::SchedulerControl *sched = context.sched;
     connect(sched, &scheduler::SchedulerControl::clicked, this, &MeetingsController::schedClick);
+    connect(sched, &scheduler::SchedulerControl::keyboardSelectionChanged, this,
+            &MeetingsController::schedKeyboardSelection);
     connect(sched, &scheduler::SchedulerControl::mouseMoved, this, &MeetingsController::schedMouseMove);
     connect(sched, &scheduler::SchedulerControl::mouseLeft, this, &MeetingsController::schedMouseLeave);
     scheduler::DayView *day = sched->dayView();
@@ -74,7 +97,7 @@ MeetingsController::~MeetingsController()
 
 qint64 MeetingsController::detailMeetingId() const
 {
-    return m_context.queries->dsetParticipants->parameter(0).toLongLong();
+    return m_context.shown->id();
 }
 
 void MeetingsController::alertError(const QString &message)
@@ -98,39 +121,77 @@ void MeetingsController::alert(const QString &caption, const QString &text)
         m_context.dxAlert->show(caption, text, warningImage);
 }
 
-bool MeetingsController::postDetails()
+bool MeetingsController::settleOrphan()
 {
-    for (data::Dataset *query : {m_context.queries->dsetAssignments, m_context.queries->dsetParticipants}) {
-        // A refusing check shows its own message, a failed write the query's alert; a row its check
-        // drops (a participant without a name) is gone, and the work goes on.
-        if (!query->settlePendingRow())
-            return false;
+    ShownMeeting &shown = *m_context.shown;
+    switch (m_context.askOrphan(shown.lastRead().caption)) {
+    case OrphanChoice::KeepTyping:
+        return false;
+    case OrphanChoice::Discard:
+        shown.forget();
+        return true;
+    case OrphanChoice::SaveAsNewMeeting:
+        break;
+    }
+    // The meeting as it was, made anew on its own: the series it belonged to may be gone too.
+    scheduler::SchedulerEvent meeting = shown.lastRead();
+    meeting.id = 0;
+    meeting.parentId = 0;
+    meeting.recurrenceIndex = -1;
+    if (meeting.eventType != scheduler::SchedulerEvent::Pattern)
+        meeting.eventType = scheduler::SchedulerEvent::Single;
+    const qint64 id = m_context.evStorage->createEvent(meeting);
+    if (id == 0) {
+        alertError(m_context.evStorage->lastError());
+        return false;
+    }
+    if (!shown.adoptInto(id)) {
+        if (!shown.lastError().isEmpty())
+            alertError(shown.lastError());
+        return false;
     }
     return true;
 }
 
-bool MeetingsController::storeTexts()
+bool MeetingsController::storePendingWork()
 {
-    QString error;
-    if (m_context.texts->store(&error))
+    ShownMeeting &shown = *m_context.shown;
+    if (shown.isOrphaned() && !settleOrphan())
+        return false;
+    m_storeFailed = !shown.storePending();
+    // A row's check and a failed write of a row have told the user already.
+    if (m_storeFailed && !shown.lastError().isEmpty())
+        alertError(shown.lastError());
+    return !m_storeFailed;
+}
+
+void MeetingsController::afterReconnect()
+{
+    m_context.shown->reread();
+    if (m_storeFailed && m_context.shown->hasPendingWork() && storePendingWork())
+        m_context.acSaveMeeting->setEnabled(false);
+}
+
+bool MeetingsController::showMeeting(qint64 id)
+{
+    ShownMeeting &shown = *m_context.shown;
+    if (shown.isOrphaned() && !settleOrphan())
+        return false;
+    if (shown.show(id))
         return true;
-    alertError(error);
+    if (!shown.lastError().isEmpty())
+        alertError(shown.lastError());
     return false;
 }
 
-bool MeetingsController::storePendingWork()
+bool MeetingsController::hasShownMeeting() const
 {
-    return postDetails() && storeTexts();
-}
-
-bool MeetingsController::hasSelectedEvent() const
-{
-    return !m_context.sched->selectedEvents().isEmpty();
+    return m_context.shown->exists();
 }
 
 bool MeetingsController::canStartDetailRow()
 {
-    if (m_context.evStorage->contains(detailMeetingId()))
+    if (m_context.shown->exists())
         return true;
     warnNoEvent();
     return false;
@@ -141,27 +202,6 @@ void MeetingsController::warnNoEvent()
     alert(m_context.text(QStringLiteral("msgWarning")), m_context.text(QStringLiteral("textEventNotSelected")));
 }
 
-bool MeetingsController::reopenDetails(const QVariant &meetingId)
-{
-    db::MeetingQueries &queries = *m_context.queries;
-    const QList<data::Dataset *> details = {queries.dsetParticipants, queries.dsetAssignments, queries.dsetAttachment};
-    // A pending row that cannot be stored keeps all three with the meeting they show.
-    for (data::Dataset *query : details) {
-        if (!query->close()) {
-            for (data::Dataset *closed : details)
-                closed->open();
-            return false;
-        }
-    }
-    for (data::Dataset *query : details)
-        query->setParameter(0, meetingId);
-    for (data::Dataset *query : details) {
-        if (!query->open())
-            return false;
-    }
-    return true;
-}
-
 void MeetingsController::schedClick(const scheduler::ViewHitTest &hit)
 {
     if (!hit.isEvent())
@@ -169,25 +209,21 @@ void MeetingsController::schedClick(const scheduler::ViewHitTest &hit)
     const QList<scheduler::Occurrence> selected = m_context.sched->selectedEvents();
     if (selected.isEmpty())
         return;
-    const qint64 id = selected.first().eventId();
-    if (!storePendingWork() || !m_context.evStorage->makeFocused(id))
-        return;
-    reopenDetails(int(id));
+    showMeeting(selected.first().eventId());
+}
+
+void MeetingsController::schedKeyboardSelection()
+{
+    const QList<scheduler::Occurrence> selected = m_context.sched->selectedEvents();
+    if (selected.size() == 1 && selected.first().eventId() != detailMeetingId())
+        showMeeting(selected.first().eventId());
 }
 
 void MeetingsController::acSaveMeetingExecute()
 {
-    if (!postDetails())
-        return;
-    const QList<scheduler::Occurrence> selected = m_context.sched->selectedEvents();
-    if (selected.size() != 1)
-        return;
-    // The minutes go into the meeting they were typed for, whichever event is selected now.
-    if (!storeTexts())
-        return;
-    if (!m_context.evStorage->makeFocused(selected.first().eventId()))
-        return;
-    m_context.acSaveMeeting->setEnabled(false);
+    // Everything typed goes into the meeting it was typed for, whatever the calendar has selected.
+    if (storePendingWork())
+        m_context.acSaveMeeting->setEnabled(false);
 }
 
 void MeetingsController::acDeleteMeetingExecute()
@@ -203,27 +239,9 @@ void MeetingsController::acDeleteMeetingExecute()
         alertError(m_context.evStorage->lastError());
 }
 
-void MeetingsController::DsetMeetingsAfterDelete()
-{
-    db::MeetingQueries &queries = *m_context.queries;
-    for (data::Dataset *query : {queries.dsetAttachment, queries.dsetParticipants, queries.dsetAssignments})
-        query->reopen();
-}
-
 void MeetingsController::DsetMeetingsAfterEdit()
 {
     m_context.acSaveMeeting->setEnabled(true);
-}
-
-void MeetingsController::DsetMeetingsMEET_TIME_FROMChange(const QString &fieldName)
-{
-    if (fieldName.compare(QLatin1String("MEET_TIME_FROM"), Qt::CaseInsensitive) != 0)
-        return;
-    data::Dataset *meetings = m_context.queries->DsetMeetings;
-    const QVariant from = meetings->value(fieldName);
-    meetings->setValue(QStringLiteral("MEET_TIME_TO"), from.typeId() == QMetaType::QDateTime
-                                                           ? QVariant(from.toDateTime().addSecs(meetingTimeSpanSecs))
-                                                           : QVariant());
 }
 
 bool MeetingsController::schedIsWorkTime(const QDateTime &time)

@@ -26,7 +26,10 @@ class TimeHint;
 
 namespace quorv::meetings {
 
-class MeetingTexts;
+class ShownMeeting;
+
+// What the user chooses for what was typed for a meeting that somebody else deleted meanwhile.
+enum class OrphanChoice { SaveAsNewMeeting, Discard, KeepTyping };
 
 // What the meetings controller works on; the main window owns all of it.
 struct MeetingsContext
@@ -35,7 +38,7 @@ struct MeetingsContext
     db::MeetingQueries *queries = nullptr;
     db::MeetingStorage *evStorage = nullptr;
     scheduler::SchedulerControl *sched = nullptr;
-    MeetingTexts *texts = nullptr;
+    ShownMeeting *shown = nullptr;
     alerts::AlertManager *dxAlert = nullptr;
     QAction *acSaveMeeting = nullptr;
     QAction *acScheduler = nullptr;
@@ -44,15 +47,18 @@ struct MeetingsContext
     std::function<QString(const QString &entry)> text;
     // Asks a question with Yes and No; a message box unless set.
     std::function<bool(const QString &caption, const QString &question)> confirm;
+    // What becomes of the minutes and agenda typed for a meeting that a teammate deleted; a
+    // message box unless set.
+    std::function<OrphanChoice(const QString &subject)> askOrphan;
 };
 
-// What the main window does around the calendar: which meeting is current and whose details the
-// participants, assignments and attachments show (MID), "Save all", deleting a meeting, the
-// work-time and drag rules, the time hint, the views and going to a meeting by its ID.
+// What the main window does around the calendar: which meeting's details are shown (a click or a
+// keyboard selection of a meeting shows it, through the shown meeting), "Save all", deleting a
+// meeting, the work-time and drag rules, the time hint, the views and going to a meeting by its ID.
 //
 // Pending work (a participant or assignment row being typed, the minutes and the agenda) is
 // stored through its checks before the details move to another meeting, before a meeting is
-// deleted and before the window closes.
+// deleted, before the window closes and by "Save all", whatever the calendar has selected.
 class MeetingsController : public QObject
 {
     Q_OBJECT
@@ -61,15 +67,22 @@ public:
     explicit MeetingsController(const MeetingsContext &context, QObject *parent = nullptr);
     ~MeetingsController() override;
 
-    // The meeting whose details are shown (the detail queries' MID).
+    // The meeting whose details are shown (the detail queries' MID), 0 for none.
     qint64 detailMeetingId() const;
-    // Stores everything pending; false (with an alert) when something could not be stored.
+    ShownMeeting *shown() const { return m_context.shown; }
+    // Stores everything pending; false (with an alert) when something could not be stored. What
+    // was typed for a meeting a teammate deleted is saved as a new meeting, dropped or kept, as
+    // the user chooses.
     bool storePendingWork();
+    // Shows the meeting's details (0 for none), storing what is pending first; false, with the
+    // details kept, when that could not be stored.
+    bool showMeeting(qint64 id);
     // Whether a participant or assignment row may be started: only while the details belong to a
-    // meeting that exists (not after start-up on an empty database, not after its deletion);
-    // otherwise the "Select an event" warning, and false.
+    // meeting that exists (not at start before one is chosen, not after its deletion); otherwise
+    // the "Select an event" warning, and false.
     bool canStartDetailRow();
-    bool hasSelectedEvent() const;
+    // A meeting is shown, whose details the commands act on.
+    bool hasShownMeeting() const;
     // The "Select an event" warning.
     void warnNoEvent();
     // An alert window with the window's warning picture.
@@ -90,19 +103,21 @@ public Q_SLOTS:
     void acDeleteMeetingExecute();
     void acSchedulerExecute();
     void acAgendaExecute();
-    void DsetMeetingsAfterDelete();
     void DsetMeetingsAfterEdit();
-    void DsetMeetingsMEET_TIME_FROMChange(const QString &fieldName);
+    // The server answers again: the shown meeting is read anew, what is typed stays, and what
+    // "Save all" could not store meanwhile is stored now.
+    void afterReconnect();
+    // The selection moved to a meeting with the keyboard: its details are shown.
+    void schedKeyboardSelection();
     void schedMouseMove(const QPoint &position);
     void schedMouseLeave();
 
 private:
-    bool reopenDetails(const QVariant &meetingId);
-    bool postDetails();
-    bool storeTexts();
+    bool settleOrphan();
     void alertError(const QString &message);
 
     MeetingsContext m_context;
+    bool m_storeFailed = false;
     QPointer<scheduler::TimeHint> m_hint;
 };
 

@@ -12,6 +12,8 @@
 #include "platform/settings/settingskeys.h"
 #include "platform/settings/settingsstore.h"
 #include "tmain.h"
+#include "meetings/meetingscontroller.h"
+#include "db/meetingstorage.h"
 #include "content/reportcontroller.h"
 
 #include <QAbstractButton>
@@ -66,6 +68,18 @@ struct WindowFixture
 QAction *command(const app::Tmain &window, const char *name)
 {
     return window.commands().action(QString::fromLatin1(name));
+}
+
+// A meeting today, shown as a click on it shows it: the minutes editor takes typing then.
+void showAMeeting(app::Tmain &window)
+{
+    scheduler::SchedulerEvent meeting;
+    meeting.caption = QStringLiteral("Budget");
+    meeting.start = QDateTime(QDate::currentDate(), QTime(10, 0));
+    meeting.finish = meeting.start.addSecs(3600);
+    const qint64 id = window.evStorage()->createEvent(meeting);
+    QVERIFY2(id > 0, qPrintable(window.evStorage()->lastError()));
+    QVERIFY(window.meetingsController()->showMeeting(id));
 }
 
 void pressIn(QWidget *widget, Qt::Key key)
@@ -398,6 +412,7 @@ private Q_SLOTS:
         auto window = fixture.show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const app::MainElements &e = window->elements();
+        showAMeeting(*window);
         e.pcProtocol->setCurrentWidget(e.pgMOM);
         e.MOMEditor->setFocus();
         QTRY_VERIFY(command(*window, "FormatRichEditBold1")->isEnabled());
@@ -429,6 +444,7 @@ private Q_SLOTS:
             QObject::connect(action, &QAction::triggered, &probe, [&fired, name] { fired << QString::fromLatin1(name); });
         }
         QSignalSpy italic(command(*window, "FormatRichEditItalic1"), &QAction::triggered);
+        showAMeeting(*window);
 
         e.pcProtocol->setCurrentWidget(e.pgMOM);
         pressIn(e.MOMEditor, Qt::Key_I);

@@ -159,6 +159,62 @@ private Q_SLOTS:
         QVERIFY2(stored.contains(QLatin1String("Budget approved")), qPrintable(stored));
     }
 
+    // At start no meeting's details are shown, rather than those of the table's first meeting,
+    // which may be years away from what the calendar shows.
+    void theDetailsStartWithNoMeeting()
+    {
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        const auto window = shownWindow(data);
+        QVERIFY(window);
+        QCOMPARE(window->meetingsController()->detailMeetingId(), qint64(0));
+        QCOMPARE(window->queries()->dsetParticipants->recordCount(), 0);
+        QVERIFY(window->elements().MOMEditor->isReadOnly());
+        QVERIFY(window->elements().MOMEditor->toPlainText().isEmpty());
+    }
+
+    // A name still being typed in its cell (the editor open) is stored by Ctrl+S and by closing
+    // the window, into the meeting it was typed for.
+    void aNameBeingTypedIsStored_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("Ctrl+S") << false;
+        QTest::newRow("closing the window") << true;
+    }
+
+    void aNameBeingTypedIsStored()
+    {
+        QFETCH(bool, byClosing);
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        {
+            const auto window = shownWindow(data);
+            QVERIFY(window);
+            scheduler::DayView *day = window->elements().sched->dayView();
+            QTest::mouseClick(day, Qt::LeftButton, {}, day->layout().pieces().first().rect.center().toPoint());
+            QCOMPARE(window->meetingsController()->detailMeetingId(), qint64(data.meeting));
+            QAction *saveAll = window->commands().action(QStringLiteral("acSaveMeeting"));
+            saveAll->trigger();
+            QVERIFY(!saveAll->isEnabled());
+            window->commands().action(QStringLiteral("acAddParticipant"))->trigger();
+            QWidget *cell = QApplication::focusWidget();
+            QVERIFY(cell && window->elements().gParticipants->isAncestorOf(cell));
+            QTest::keyClicks(cell, QStringLiteral("Galina"));
+            // Typing is pending work: Save all waits for it.
+            QVERIFY(saveAll->isEnabled());
+            if (byClosing) {
+                window->close();
+            } else {
+                QTest::keyClick(cell, Qt::Key_S, Qt::ControlModifier);
+                QVERIFY(!saveAll->isEnabled());
+            }
+        }
+        data::Connection connection;
+        QVERIFY(connection.open(data.database.target()));
+        QCOMPARE(connection.scalar(QStringLiteral("SELECT MEETING_ID FROM PARTICIPANT WHERE FIO = 'Galina'")).toInt(),
+                 data.meeting);
+    }
+
     // Minutes the database refuses are not lost by closing: the user is asked, and No keeps the window.
     void closingAsksBeforeLosingWhatCouldNotBeSaved()
     {

@@ -70,7 +70,6 @@ private Q_SLOTS:
         QVERIFY(m_window);
         exporting::MinutesContext context;
         context.connection = &m_window->connection();
-        context.DsetMeetings = m_window->queries()->DsetMeetings;
         context.meetings = m_window->meetingsController();
         context.gParticipants = m_window->elements().gParticipants;
         context.gAssignments = m_window->elements().gAssignments;

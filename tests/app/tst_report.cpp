@@ -9,6 +9,7 @@
 #include "platform/settings/settingsstore.h"
 #include "platform/alerts/alertmanager.h"
 #include "platform/alerts/alertwindow.h"
+#include "platform/scheduler/controlbox.h"
 #include "xlsreadback.h"
 
 #include <QAction>
@@ -29,9 +30,9 @@ struct ReportData : TwoMeetings
 {
     int staffingAssignment = 0;
 
-    bool fill()
+    bool fill(const QVariant &budgetMinutes = {}, const QVariant &staffingMinutes = {})
     {
-        if (!setUp())
+        if (!setUp(budgetMinutes, staffingMinutes))
             return false;
         data::Connection connection;
         if (!connection.open(database.target()))
@@ -101,12 +102,13 @@ private Q_SLOTS:
     void goingToAnAssignmentShowsItsMeetingsDetails()
     {
         ReportData data;
-        QVERIFY2(data.fill(), qPrintable(data.error));
+        QVERIFY2(data.fill(QStringLiteral("Budget minutes"), QStringLiteral("Staffing minutes")), qPrintable(data.error));
         auto window = data.show();
         QVERIFY(window);
         QVERIFY(clickMeeting(*window, data.budget));
         db::MeetingQueries &queries = *window->queries();
         QVERIFY(queries.dsetAttachment->isEmpty());
+        QCOMPARE(window->elements().MOMEditor->toPlainText(), QStringLiteral("Budget minutes"));
 
         QVERIFY(queries.dsetRepAssignments->locate(QStringLiteral("AssignmentID"), data.staffingAssignment));
         QAction *entry = nullptr;
@@ -121,6 +123,9 @@ private Q_SLOTS:
         QCOMPARE(queries.dsetAttachment->parameter(0).toInt(), data.staffing);
         QCOMPARE(queries.dsetAttachment->recordCount(), 1);
         QCOMPARE(queries.dsetAttachment->value(QStringLiteral("ATTACH_FILE_NAME")).toString(), QStringLiteral("cv.pdf"));
+        // The minutes page and the subject follow as well, and the minutes document is Staffing's.
+        QCOMPARE(window->elements().MOMEditor->toPlainText(), QStringLiteral("Staffing minutes"));
+        QCOMPARE(window->elements().controlBox->subject(), QStringLiteral("Staffing"));
     }
 
     // The proposed name never holds a folder separator, whatever the regional date looks like.
@@ -399,6 +404,43 @@ private Q_SLOTS:
         QCOMPARE(window->queries()->dsetRepAssignments->recordCount(), before);
         window->commands().action(QStringLiteral("acRepAssignmentRefresh"))->trigger();
         QCOMPARE(window->queries()->dsetRepAssignments->recordCount(), before + 1);
+    }
+
+    // What the report shows is current whenever it is shown: assignments added, renamed or ticked
+    // in the window since the start are in it, and F5 in the report reads it again.
+    void theReportIsCurrentWhenShown()
+    {
+        ReportData data;
+        QVERIFY2(data.fill(), qPrintable(data.error));
+        auto window = data.show();
+        QVERIFY(window);
+        db::MeetingQueries &queries = *window->queries();
+        const int before = queries.dsetRepAssignments->recordCount();
+        QVERIFY(clickMeeting(*window, data.budget));
+        data::Dataset *assignments = queries.dsetAssignments;
+        QVERIFY(assignments->append());
+        QVERIFY(assignments->setValue(QStringLiteral("PARTICIPANT_ID"), queries.dsetParticipants->keyValue(0)));
+        QVERIFY(assignments->setValue(QStringLiteral("ASSIGNMENT"), QStringLiteral("Plan the move")));
+        QVERIFY(assignments->post());
+
+        window->commands().action(QStringLiteral("acShowRepAssignments"))->trigger();
+        data::Dataset *report = queries.dsetRepAssignments;
+        QCOMPARE(report->recordCount(), before + 1);
+        QVERIFY(report->locate(QStringLiteral("ASSIGNMENT"), QStringLiteral("Plan the move")));
+        // Shown, it follows a tick at once.
+        QVERIFY(assignments->setValue(QStringLiteral("DONE"), 1));
+        QVERIFY(assignments->post());
+        QTRY_COMPARE(report->value(QStringLiteral("DN")).toString(), QStringLiteral("Y"));
+
+        {
+            data::Connection connection;
+            QVERIFY(connection.open(data.database.target()));
+            QVERIFY(connection.exec(QStringLiteral("UPDATE ASSIGNMENT SET ASSIGNMENT = 'Renamed elsewhere' "
+                                                   "WHERE ASSIGNMENT = 'Plan the move'")));
+        }
+        window->elements().gRep->setFocus();
+        QTest::keyClick(window->elements().gRep, Qt::Key_F5);
+        QVERIFY(report->locate(QStringLiteral("ASSIGNMENT"), QStringLiteral("Renamed elsewhere")));
     }
 };
 

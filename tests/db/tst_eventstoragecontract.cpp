@@ -290,7 +290,7 @@ void TestEventStorageContract::textEditOfAnOddEventIsNotRefused()
     }
     odd = storage.event(id);
     QCOMPARE(odd.finish, at("2026-12-14T09:00:00"));
-    odd.customFields.insert(QStringLiteral("MEET_MOM"), QStringLiteral("<p>the minutes</p>"));
+    odd.message = QStringLiteral("the agenda");
     QVERIFY2(storage.changeEvent(odd), qPrintable(storage.lastError()));
     QCOMPARE(m_under->storedEvents(), storage.events());
     QCOMPARE(storage.event(id).finish, at("2026-12-14T09:00:00"));

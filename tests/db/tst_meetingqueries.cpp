@@ -35,8 +35,8 @@ private Q_SLOTS:
 
     void everyQueryOpensOnAnEmptyDatabase()
     {
-        QCOMPARE(m_queries->all().size(), 11);
-        QCOMPARE(m_queries->dsetParticipants->parameter(0), QVariant(QStringLiteral("1")));
+        QCOMPARE(m_queries->all().size(), 12);
+        QCOMPARE(m_queries->dsetParticipants->parameter(0), QVariant(0));
         QVERIFY(m_queries->dsetParticipantFIO->parameter(1).isNull());
         QString error;
         QVERIFY2(m_queries->openAtStartup(&error), qPrintable(error));
@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(m_queries->adressList->isReadOnly());
     }
 
-    void detailListsShowMeetingOneUntilAnotherIsChosen()
+    void detailListsShowNoMeetingUntilOneIsChosen()
     {
         const int one = m_fixture.meeting(QStringLiteral("Planning"));
         const int two = m_fixture.meeting(QStringLiteral("Review"));
@@ -62,9 +62,11 @@ private Q_SLOTS:
         m_fixture.attachment(two, QStringLiteral("minutes.docx"));
         QString error;
         QVERIFY2(m_queries->openAtStartup(&error), qPrintable(error));
-        QCOMPARE(column(m_queries->dsetParticipants, QStringLiteral("FIO")), QStringList{QStringLiteral("Anna")});
+        for (Dataset *query : {m_queries->dsetParticipants, m_queries->dsetAssignments, m_queries->dsetAttachment,
+                               m_queries->dsetMeeting})
+            QCOMPARE(query->recordCount(), 0);
+        QVERIFY(db::MeetingQueries::reopenForMeeting(m_queries->dsetAssignments, one));
         QCOMPARE(m_queries->dsetAssignments->recordCount(), 1);
-        QCOMPARE(m_queries->dsetAttachment->recordCount(), 0);
 
         for (Dataset *query : {m_queries->dsetParticipants, m_queries->dsetAssignments, m_queries->dsetAttachment})
             QVERIFY(db::MeetingQueries::reopenForMeeting(query, two));
@@ -165,7 +167,7 @@ private Q_SLOTS:
 
     void participantOfAMissingMeetingIsRefused()
     {
-        // On an empty database MID is still "1", which names no meeting.
+        // MID is 0 until a meeting is chosen, which names no meeting.
         QString error;
         QVERIFY(m_queries->openAtStartup(&error));
         Dataset *participants = m_queries->dsetParticipants;

@@ -96,7 +96,6 @@ void TestMeetingStorage::everyPropertySurvivesTheDatabase()
     event.recurrenceInfo = QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=10\nEXDATE:20261221T100000");
     event.location = QStringLiteral("Floor 3");
     event.message = QStringLiteral("1. Numbers\n2. Plans");
-    event.customFields.insert(QStringLiteral("MEET_MOM"), QStringLiteral("<p><b>Agreed</b></p>"));
     event.resourceId = room;
     event.options = SchedulerEvent::ReminderOn | SchedulerEvent::AllDay;
     event.state = SchedulerEvent::Tentative;

@@ -24,7 +24,8 @@ struct Teammate
     std::unique_ptr<db::MeetingStorage> storage;
     std::unique_ptr<db::TeamChanges> team;
 
-    bool open(const data::ConnectionTarget &target, QString *error)
+    // Opens the queries with the details of the meeting shown.
+    bool open(const data::ConnectionTarget &target, int shownMeeting, QString *error)
     {
         if (!connection.open(target)) {
             *error = connection.lastError();
@@ -33,6 +34,8 @@ struct Teammate
         queries = std::make_unique<db::MeetingQueries>(connection);
         storage = std::make_unique<db::MeetingStorage>(connection, queries->DsetMeetings, queries->dsetResources);
         team = std::make_unique<db::TeamChanges>(connection, *queries);
+        for (data::Dataset *details : {queries->dsetParticipants, queries->dsetAssignments, queries->dsetAttachment})
+            details->setParameter(0, shownMeeting);
         return queries->openAtStartup(error) && team->start(error);
     }
     ~Teammate()
@@ -72,7 +75,7 @@ void TestTeamChanges::init()
     QString error;
     m_anna = std::make_unique<Teammate>();
     m_boris = std::make_unique<Teammate>();
-    QVERIFY2(m_anna->open(m_fixture.target(), &error) && m_boris->open(m_fixture.target(), &error), qPrintable(error));
+    QVERIFY2(m_anna->open(m_fixture.target(), m_meeting, &error) && m_boris->open(m_fixture.target(), m_meeting, &error), qPrintable(error));
 }
 
 void TestTeamChanges::cleanup()
@@ -109,7 +112,7 @@ void TestTeamChanges::aTeammatesChangesAppear()
     QTRY_COMPARE(m_boris->storage->event(m_meeting).start, moved.start);
     QTRY_VERIFY(m_boris->storage->contains(createdId));
     QCOMPARE(m_boris->storage->event(createdId).caption, QStringLiteral("Retrospective"));
-    // The details of meeting 1 (shown since start-up) gain the participant.
+    // The details of the meeting Boris has open gain the participant.
     QTRY_COMPARE(m_boris->queries->dsetParticipants->recordCount(), 2);
 
     QSignalSpy deleted(m_boris->storage.get(), &EventStorage::eventDeleted);
@@ -173,11 +176,11 @@ void TestTeamChanges::aDismissedReminderDoesNotBlockTheMinutes()
     due.eventId = m_meeting;
     QVERIFY(reminders.dismiss(due));
 
-    minutes.customFields.insert(QStringLiteral("MEET_MOM"), QStringLiteral("<p>Budget approved</p>"));
+    minutes.message = QStringLiteral("Budget approved");
     QVERIFY2(m_boris->storage->changeEvent(minutes), qPrintable(m_boris->storage->lastError()));
-    QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {m_meeting})
+    QCOMPARE(m_fixture.connection->scalar(QStringLiteral("SELECT MEET_DESCR FROM MEETING WHERE ID = ?"), {m_meeting})
                  .toString(),
-             QStringLiteral("<p>Budget approved</p>"));
+             QStringLiteral("Budget approved"));
     QCOMPARE(
         m_fixture.connection->scalar(QStringLiteral("SELECT OPTIONS FROM MEETING WHERE ID = ?"), {m_meeting}).toInt() &
             SchedulerEvent::ReminderOn,

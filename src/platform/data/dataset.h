@@ -155,6 +155,9 @@ public:
     bool refreshRow(int row);
 
     QString lastError() const { return m_lastError; }
+    // The pending edit's last post met a change made elsewhere to its columns, or the row's
+    // deletion; cancel() then reads what the row holds now.
+    bool hasConflict() const { return m_conflict; }
 
 Q_SIGNALS:
     void afterOpen();

@@ -684,6 +684,33 @@ void DataGrid::editCurrentRow()
     }
 }
 
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && state() == EditingState)
+        Q_EMIT editorOpened();
+    return opened;
+}
+
+bool DataGrid::commitOpenEditor()
+{
+    if (state() != EditingState)
+        return true;
+    // The open editor is the viewport's child that last held the focus within the grid.
+    QWidget *editor = focusWidget();
+    while (editor && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (!editor)
+        return true;
+    commitData(editor);
+    if (m_commitRefused) {
+        m_commitRefused = false;
+        return false;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 void DataGrid::followViewRow(const QModelIndex &current)
 {
     if (m_following || m_reshaping || !m_dataset || !current.isValid())

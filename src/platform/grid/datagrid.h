@@ -100,6 +100,13 @@ public:
     // Moves to the first editable cell of the dataset's current row and opens its editor: a new row
     // starts at its first cell.
     void editCurrentRow();
+    using QTableView::edit;
+    // A cell's editor is open.
+    bool isEditingCell() const { return state() == EditingState; }
+    // Hands what is typed in an open cell to the dataset, as leaving the cell would, and closes
+    // the cell's editor: true when nothing was open or the dataset took the value; false when it
+    // refused it (the editor stays open, the refusal told).
+    bool commitOpenEditor();
     // The view's column of a grid column by its name.
     int columnOf(const QString &name) const { return m_columns->columnOf(name); }
     // The header's menu for a column: sorting (when the grid sorts) and fitting widths, in the
@@ -112,6 +119,8 @@ Q_SIGNALS:
     void rowsDropped(const quorv::grid::DraggedRows &rows);
     // Insert pressed in the grid: the window starts a new row through its command.
     void insertRequested();
+    // A cell's editor opened: something may be typed that is not in the dataset yet.
+    void editorOpened();
     void filterChanged();
     void groupingChanged();
 
@@ -120,6 +129,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void startDrag(Qt::DropActions supportedActions) override;

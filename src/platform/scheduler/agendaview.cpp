@@ -330,9 +330,11 @@ void AgendaView::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (!shown.isEmpty())
+        if (!shown.isEmpty()) {
             selectEvent(
                 shown.at(std::clamp(position + (event->key() == Qt::Key_Down ? 1 : -1), 0, int(shown.size()) - 1)));
+            Q_EMIT keyboardSelectionChanged();
+        }
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

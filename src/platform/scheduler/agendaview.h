@@ -60,6 +60,8 @@ public:
 
 Q_SIGNALS:
     void selectionChanged();
+    // The arrow keys moved the selection onto an event.
+    void keyboardSelectionChanged();
     // A click, with an event hit or nothing (the agenda has no time cells).
     void clicked(const quorv::scheduler::ViewHitTest &hit);
     void eventDialogRequested(const Occurrence &occurrence);

@@ -114,6 +114,8 @@ public:
 Q_SIGNALS:
     void daysChanged(const QList<QDate> &days);
     void selectionChanged();
+    // The arrow keys moved the selection onto an event.
+    void keyboardSelectionChanged();
     // A click on the view (after the press and release, not after a drag), with what was under the pointer.
     void clicked(const quorv::scheduler::ViewHitTest &hit);
     void mouseMoved(const QPoint &position);

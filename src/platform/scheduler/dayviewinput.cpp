@@ -264,6 +264,8 @@ void DayView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Left:
     case Qt::Key_Right:
         moveSelection(event->key(), event->modifiers());
+        if (!selectedEvents().isEmpty())
+            Q_EMIT keyboardSelectionChanged();
         return;
     case Qt::Key_PageUp:
         m_scrollBar->triggerAction(QAbstractSlider::SliderPageStepSub);

@@ -36,6 +36,8 @@ SchedulerControl::SchedulerControl(QWidget *parent)
     connect(m_dayView, &DayView::contextMenuRequested, this, &SchedulerControl::contextMenuRequested);
     connect(m_dayView, &DayView::selectionChanged, this, &SchedulerControl::selectionChanged);
     connect(m_agendaView, &AgendaView::selectionChanged, this, &SchedulerControl::selectionChanged);
+    connect(m_dayView, &DayView::keyboardSelectionChanged, this, &SchedulerControl::keyboardSelectionChanged);
+    connect(m_agendaView, &AgendaView::keyboardSelectionChanged, this, &SchedulerControl::keyboardSelectionChanged);
     connect(m_dayView, &DayView::clicked, this, &SchedulerControl::clicked);
     connect(m_agendaView, &AgendaView::clicked, this, &SchedulerControl::clicked);
     connect(m_dayView, &DayView::mouseMoved, this, &SchedulerControl::mouseMoved);

@@ -91,6 +91,8 @@ Q_SIGNALS:
     void activeViewChanged(quorv::scheduler::SchedulerState::View view);
     void daysChanged(const QList<QDate> &days);
     void selectionChanged();
+    // The arrow keys moved the selection onto an event in the active view.
+    void keyboardSelectionChanged();
     // A click on the active view, with what was under the pointer.
     void clicked(const quorv::scheduler::ViewHitTest &hit);
     void contextMenuRequested(const quorv::scheduler::ViewHitTest &hit, const QPoint &globalPosition);
