@@ -9,7 +9,7 @@ namespace {
 using K = CommandKind;
 
 // Captions and hints as stored in the design; the language procedures overwrite most of them.
-const QList<CommandSpec> table = {
+const QList<CommandSpec> commandSpecs = {
     {"acAddMeeting", "Meetings", "Создать встречу", "Создать встречу", "Ctrl+N", 100, K::NoHandler},
     {"acDeleteMeeting", "Meetings", "Удалить встречу", "Удалить встречу", "", 101, K::Handler},
     {"acAddParticipant", "Participants", "Добавить участника", "Добавить участника (Insert)", "", 100, K::Handler},
@@ -81,13 +81,13 @@ const QList<CommandSpec> table = {
 
 const QList<CommandSpec> &CommandTable::specs()
 {
-    return table;
+    return commandSpecs;
 }
 
 CommandTable::CommandTable(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("ActionList1"));
-    for (const CommandSpec &spec : table) {
+    for (const CommandSpec &spec : commandSpecs) {
         auto *action = new QAction(QString::fromUtf8(spec.caption), this);
         const QString name = QString::fromLatin1(spec.name);
         action->setObjectName(name);
@@ -108,7 +108,7 @@ CommandTable::CommandTable(QObject *parent) : QObject(parent)
 
 const CommandSpec *CommandTable::spec(const QString &name) const
 {
-    for (const CommandSpec &entry : table) {
+    for (const CommandSpec &entry : commandSpecs) {
         if (name == QLatin1String(entry.name))
             return &entry;
     }

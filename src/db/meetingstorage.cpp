@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace quorv::db {
 
 using scheduler::SchedulerEvent;
@@ -39,6 +41,8 @@ MeetingStorage::MeetingStorage(data::Connection &connection, data::Dataset *meet
         connect(resources, &Dataset::rowsReset, this, &MeetingStorage::loadResources);
         connect(resources, &Dataset::rowRemoved, this, &MeetingStorage::loadResources);
         connect(resources, &Dataset::afterPost, this, &MeetingStorage::loadResources);
+        // A room a teammate added, renamed or deleted, once the server told of it.
+        connect(resources, &Dataset::rowRefreshed, this, &MeetingStorage::loadResources);
         loadResources();
     }
     loadEvents();
@@ -121,6 +125,10 @@ void MeetingStorage::loadResources()
                               data::colourFromStored(m_resources->value(row, color)), glyphIndex.isNull() ? -1 : glyphIndex.toInt()});
         }
     }
+    // In the order they were made, in every window alike, whatever order the rows came in.
+    std::stable_sort(resources.begin(), resources.end(), [](const SchedulerResource &a, const SchedulerResource &b) {
+        return a.id.toLongLong() < b.id.toLongLong();
+    });
     setResourceList(resources);
 }
 

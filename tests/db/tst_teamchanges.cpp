@@ -59,6 +59,7 @@ private Q_SLOTS:
     void aTeammatesChangesAppear();
     void whatIsBeingTypedIsNotOverwritten();
     void aDismissedReminderDoesNotBlockTheMinutes();
+    void roomsFollowWithinASecond();
 
 private:
     test::MeetingFixture m_fixture;
@@ -185,6 +186,37 @@ void TestTeamChanges::aDismissedReminderDoesNotBlockTheMinutes()
         m_fixture.connection->scalar(QStringLiteral("SELECT OPTIONS FROM MEETING WHERE ID = ?"), {m_meeting}).toInt() &
             SchedulerEvent::ReminderOn,
         0);
+}
+
+// Rooms a teammate adds, renames or deletes show in the other window within a second, in the
+// same order in both.
+void TestTeamChanges::roomsFollowWithinASecond()
+{
+    if (m_fixture.connection->engine() != data::Engine::PostgreSql)
+        QSKIP("only PostgreSQL announces changes");
+    auto names = [](const db::MeetingStorage &storage) {
+        QStringList shown;
+        for (const scheduler::SchedulerResource &room : storage.resources())
+            shown << room.name;
+        return shown;
+    };
+    data::Dataset &rooms = *m_anna->queries->dsetResources;
+    for (const char *name : {"Blue room", "Green room"}) {
+        QVERIFY(rooms.append());
+        QVERIFY(rooms.setValue(QStringLiteral("RESOURCE_NAME"), QString::fromLatin1(name)));
+        QVERIFY(rooms.post());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(names(*m_boris->storage), (QStringList{"Blue room", "Green room"}), 1000);
+    QCOMPARE(names(*m_anna->storage), names(*m_boris->storage));
+
+    QVERIFY(rooms.locate(QStringLiteral("RESOURCE_NAME"), QStringLiteral("Blue room")));
+    QVERIFY(rooms.setValue(QStringLiteral("RESOURCE_NAME"), QStringLiteral("Board room")));
+    QVERIFY(rooms.post());
+    QTRY_COMPARE_WITH_TIMEOUT(names(*m_boris->storage), (QStringList{"Board room", "Green room"}), 1000);
+
+    QVERIFY(rooms.locate(QStringLiteral("RESOURCE_NAME"), QStringLiteral("Green room")));
+    QVERIFY(rooms.deleteCurrent());
+    QTRY_COMPARE_WITH_TIMEOUT(names(*m_boris->storage), QStringList{"Board room"}, 1000);
 }
 
 QTEST_GUILESS_MAIN(TestTeamChanges)

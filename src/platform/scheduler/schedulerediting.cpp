@@ -1,5 +1,7 @@
 #include "schedulerediting.h"
 
+#include "platform/calendar/eventmerge.h"
+
 #include "dayview.h"
 #include "eventdialog.h"
 #include "platform/calendar/eventstorage.h"
@@ -36,6 +38,10 @@ SchedulerEditing::SchedulerEditing(SchedulerControl *control, QObject *parent)
     m_askScope = [this](OccurrenceChoice::Action action, const Occurrence &occurrence) {
         return OccurrenceChoice::ask(action, occurrence.caption(), m_control, m_control->stringsStore());
     };
+    m_keepMine = [this](const QString &question) {
+        return QMessageBox::question(m_control, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               == QMessageBox::Yes;
+    };
     m_confirm = [this](const QString &question) {
         return QMessageBox::question(m_control, text("scxDeleteTypeDialogCaption"), question) == QMessageBox::Yes;
     };
@@ -61,7 +67,7 @@ SchedulerEditing::SchedulerEditing(SchedulerControl *control, QObject *parent)
         dialog.setResources(m_control->storage()->resources());
         dialog.setEvent(series);
         if (run(dialog) == QDialog::Accepted)
-            storeFromDialog(dialog, {}, OccurrenceChoice::Scope::Series);
+            storeFromDialog(dialog, series, {}, OccurrenceChoice::Scope::Series);
     });
     connect(m_menus, &SchedulerMenus::deleteRequested, this, [this, underMenu] { deleteOccurrences({underMenu()}); });
     connect(m_menus, &SchedulerMenus::labelRequested, this,
@@ -142,17 +148,33 @@ bool SchedulerEditing::openEvent(const Occurrence &occurrence)
     dialog.setEvent(shown);
     if (run(dialog) != QDialog::Accepted)
         return false;
-    return storeFromDialog(dialog, occurrence, scope);
+    return storeFromDialog(dialog, shown, occurrence, scope);
 }
 
-bool SchedulerEditing::storeFromDialog(EventDialog &dialog, const Occurrence &occurrence,
+bool SchedulerEditing::storeFromDialog(EventDialog &dialog, const SchedulerEvent &read, const Occurrence &occurrence,
                                        std::optional<OccurrenceChoice::Scope> scope)
 {
     EventStorage *storage = m_control->storage();
-    const SchedulerEvent edited = dialog.event();
+    SchedulerEvent edited = dialog.event();
+    const bool newOccurrence = scope == OccurrenceChoice::Scope::Occurrence && occurrence.isGenerated();
+    // Only what the user changed is stored, over what somebody else may have stored meanwhile.
+    if (const SchedulerEvent current = newOccurrence ? SchedulerEvent() : storage->event(edited.id);
+        current.id != 0 && edited.id == read.id) {
+        EventMerge merge = mergeEdit(read, edited, current);
+        if (!merge.conflicts.isEmpty()) {
+            QStringList properties;
+            for (const QString &identity : std::as_const(merge.conflicts))
+                properties << strings::text(identity);
+            const QString question = strings::text(QStringLiteral("calendarChangedMeanwhile"))
+                                         .arg(properties.join(QStringLiteral(", ")), current.caption);
+            if (!m_keepMine(question))
+                merge = mergeEdit(read, edited, current, true);
+        }
+        edited = merge.merged;
+    }
     bool stored = false;
     qint64 id = edited.id;
-    if (scope == OccurrenceChoice::Scope::Occurrence && occurrence.isGenerated()) {
+    if (newOccurrence) {
         id = storage->changeOccurrence(occurrence.patternId(), occurrence.recurrenceIndex(), edited);
         stored = id != 0;
     } else {

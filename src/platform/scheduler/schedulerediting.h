@@ -43,6 +43,9 @@ public:
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
     void setScopeQuestion(ScopeQuestion question) { m_askScope = std::move(question); }
     void setConfirmation(Confirmation confirmation) { m_confirm = std::move(confirmation); }
+    // Asked when somebody else changed what the user changed in the event dialog meanwhile: true
+    // keeps the user's values, false takes the stored ones.
+    void setConflictQuestion(Confirmation question) { m_keepMine = std::move(question); }
 
     SchedulerMenus *menus() const { return m_menus; }
     ReminderScheduler *reminders() const { return m_reminders; }
@@ -67,7 +70,10 @@ Q_SIGNALS:
     void eventStored(qint64 id);
 
 private:
-    bool storeFromDialog(EventDialog &dialog, const Occurrence &occurrence, std::optional<OccurrenceChoice::Scope> scope);
+    // Stores what the dialog changed of `read` (the event it was opened with), over the event as
+    // stored now.
+    bool storeFromDialog(EventDialog &dialog, const SchedulerEvent &read, const Occurrence &occurrence,
+                         std::optional<OccurrenceChoice::Scope> scope);
     void newEventForSelection(bool allDay, bool recurring);
     void changeStoredEvent(qint64 id, const std::function<void(SchedulerEvent &)> &change);
     void reportRefusal();
@@ -83,6 +89,7 @@ private:
     DialogRunner m_runDialog;
     ScopeQuestion m_askScope;
     Confirmation m_confirm;
+    Confirmation m_keepMine;
 };
 
 } // namespace quorv::scheduler

@@ -42,7 +42,13 @@ struct Editing
             SchedulerEvent edited = eventDialog->event();
             edited.caption = newCaption;
             eventDialog->setEvent(edited);
+            if (whileOpen)
+                whileOpen();
             return int(QDialog::Accepted);
+        });
+        editing.setConflictQuestion([this](const QString &question) {
+            conflictQuestions << question;
+            return keepMine;
         });
         editing.setScopeQuestion([this](OccurrenceChoice::Action, const Occurrence &) { return scope; });
         editing.setConfirmation([this](const QString &) {
@@ -69,6 +75,10 @@ struct Editing
     QString newCaption = QStringLiteral("Changed");
     std::optional<OccurrenceChoice::Scope> scope = OccurrenceChoice::Scope::Occurrence;
     bool confirm = true;
+    // What somebody else does while the dialog is open.
+    std::function<void()> whileOpen;
+    bool keepMine = true;
+    QStringList conflictQuestions;
     int dialogs = 0;
     int confirmations = 0;
 };
@@ -90,6 +100,44 @@ private Q_SLOTS:
         e.newCaption = QStringLiteral("Not stored");
         QVERIFY(!e.editing.openEvent(e.occurrenceOn(monday, "Changed")));
         QCOMPARE(e.storage.event(e.single).caption, QStringLiteral("Changed"));
+    }
+
+    // What somebody else stores while the dialog is open stays, unless the user changed the same
+    // property: then the user keeps theirs or takes the other.
+    void theDialogStoresOnlyWhatTheUserChanged_data()
+    {
+        QTest::addColumn<QString>("theirCaption");
+        QTest::addColumn<QString>("theirLocation");
+        QTest::addColumn<bool>("keepMine");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("another property") << "Budget" << "Floor 3" << true << "Changed" << "Floor 3" << 0;
+        QTest::newRow("the same, kept") << "Theirs" << "Floor 3" << true << "Changed" << "Floor 3" << 1;
+        QTest::newRow("the same, theirs taken") << "Theirs" << "" << false << "Theirs" << "" << 1;
+        QTest::newRow("the same value") << "Changed" << "" << true << "Changed" << "" << 0;
+    }
+
+    void theDialogStoresOnlyWhatTheUserChanged()
+    {
+        QFETCH(QString, theirCaption);
+        QFETCH(QString, theirLocation);
+        QFETCH(bool, keepMine);
+        Editing e;
+        e.keepMine = keepMine;
+        e.whileOpen = [&] {
+            SchedulerEvent theirs = e.storage.event(e.single);
+            theirs.caption = theirCaption;
+            theirs.location = theirLocation;
+            QVERIFY(e.storage.changeEvent(theirs));
+        };
+        QVERIFY(e.editing.openEvent(e.occurrenceOn(monday, "Budget")));
+        const SchedulerEvent stored = e.storage.event(e.single);
+        QTEST(stored.caption, "caption");
+        QTEST(stored.location, "location");
+        QTEST(int(e.conflictQuestions.size()), "questions");
+        if (!e.conflictQuestions.isEmpty())
+            QVERIFY2(e.conflictQuestions.first().contains(QLatin1String("the subject")), qPrintable(e.conflictQuestions.first()));
     }
 
     void openingAnOccurrenceAsksOccurrenceOrSeries_data()
