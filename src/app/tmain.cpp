@@ -225,7 +225,7 @@ void Tmain::buildCalendar()
     m_commands->bindHandler(QStringLiteral("acMeetsResetSets"), this, [this] { m_settings->restoreDesignedCalendar(); });
     // The room list works on the window's resources query, which the calendar follows.
     m_commands->bindHandler(QStringLiteral("acResourceEditor"), this, [this] {
-        meetings::ResourceListDialog dialog(m_queries->dsetResources, this);
+        meetings::ResourceListDialog dialog(m_queries->dsetResources, m_queries->DsetMeetings, this);
         dialog.exec();
     });
     m_settings->calendar.restore = [sched](const settings::SettingsStore &store, const QString &key) {

@@ -3,20 +3,24 @@
 #include "resourceeditdialog.h"
 
 #include "i18n/messagecatalogue.h"
+#include "i18n/programtexts.h"
+#include "platform/data/connection.h"
 #include "platform/data/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/griddelegates.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace quorv::meetings {
 
-ResourceListDialog::ResourceListDialog(data::Dataset *resources, QWidget *parent)
-    : QDialog(parent), m_resources(resources),
+ResourceListDialog::ResourceListDialog(data::Dataset *resources, data::Dataset *meetings, QWidget *parent)
+    : QDialog(parent), m_resources(resources), m_meetings(meetings),
       m_grid(new grid::DataGrid(resources,
                                 {{QStringLiteral("vResRESOURCE_NAME"), QStringLiteral("RESOURCE_NAME"), i18n::catalogueText("textResourceName")},
                                  {QStringLiteral("vResRESOURCE_COLOR"), QStringLiteral("RESOURCE_COLOR"), i18n::catalogueText("textResourceColor")},
@@ -71,6 +75,20 @@ ResourceListDialog::ResourceListDialog(data::Dataset *resources, QWidget *parent
         return QMessageBox::question(this, i18n::catalogueText("msgWarning"), i18n::catalogueText("textDeleteResConfirmation"),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
+    };
+    m_chooseRoom = [this](int count, const QList<QPair<QVariant, QString>> &rooms) -> std::optional<QVariant> {
+        QStringList names;
+        for (const auto &room : rooms)
+            names << room.second;
+        names << i18n::text(QStringLiteral("roomNone"));
+        bool chosen = false;
+        const QString name = QInputDialog::getItem(this, i18n::catalogueText("msgWarning"),
+                                                   i18n::text(QStringLiteral("roomDeleteMovesMeetings")).arg(count),
+                                                   names, 0, false, &chosen);
+        if (!chosen)
+            return std::nullopt;
+        const qsizetype index = names.indexOf(name);
+        return index >= 0 && index < rooms.size() ? rooms.at(index).first : QVariant();
     };
 }
 
@@ -141,10 +159,67 @@ void ResourceListDialog::btnDeleteClick()
     QList<int> rows = m_grid->selectedDatasetRows();
     if (rows.isEmpty() && m_grid->currentIndex().isValid())
         rows << m_grid->datasetRow(m_grid->currentIndex().row());
-    // Meetings in a deleted room keep their RESOURCE_ID: nothing else changes.
+    QVariantList ids;
+    QStringList marks;
+    for (int row : std::as_const(rows)) {
+        ids << m_resources->keyValue(row);
+        marks << QStringLiteral("?");
+    }
+    if (ids.isEmpty())
+        return;
+    // A meeting never points at a room that is gone: it moves to one the user picks.
+    const int meetings =
+        m_resources->connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM MEETING WHERE RESOURCE_ID IN (%1)").arg(marks.join(QLatin1Char(','))), ids)
+            .toInt();
     m_grid->setUpdatesEnabled(false);
-    m_resources->deleteRows(rows);
+    if (meetings > 0)
+        deleteRoomsInUse(rows, ids, meetings);
+    else
+        m_resources->deleteRows(rows);
     m_grid->setUpdatesEnabled(true);
+}
+
+bool ResourceListDialog::deleteRoomsInUse(const QList<int> &rows, const QVariantList &ids, int meetings)
+{
+    QList<QPair<QVariant, QString>> staying;
+    const int nameField = m_resources->fieldIndex(QStringLiteral("RESOURCE_NAME"));
+    for (int row = 0; row < m_resources->recordCount(); ++row) {
+        if (!rows.contains(row))
+            staying.append({m_resources->keyValue(row), m_resources->value(row, nameField).toString()});
+    }
+    const std::optional<QVariant> target = m_chooseRoom(meetings, staying);
+    if (!target)
+        return false;
+    data::Connection &connection = m_resources->connection();
+    QStringList marks;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString inRooms = QStringLiteral("RESOURCE_ID IN (%1)").arg(marks.join(QLatin1Char(',')));
+    QVariantList moved;
+    {
+        data::Transaction transaction(connection);
+        QSqlQuery query(connection.database());
+        query.prepare(QStringLiteral("SELECT ID FROM MEETING WHERE ") + inRooms);
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            query.bindValue(int(i), ids.at(i));
+        if (!transaction.isActive() || !query.exec())
+            return false;
+        while (query.next())
+            moved << query.value(0);
+        if (!connection.exec(QStringLiteral("UPDATE MEETING SET RESOURCE_ID = ? WHERE ") + inRooms,
+                             QVariantList{target->isNull() ? QVariant() : *target} + ids)
+            || !m_resources->deleteRows(rows) || !transaction.commit()) {
+            QMessageBox::warning(this, i18n::catalogueText("msgSaveError"), connection.lastError());
+            return false;
+        }
+    }
+    // The calendar shows the meetings in their new room.
+    if (m_meetings) {
+        for (const QVariant &meeting : std::as_const(moved))
+            m_meetings->refreshKey(meeting);
+    }
+    return true;
 }
 
 } // namespace quorv::meetings

@@ -3,7 +3,12 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <QList>
+#include <QPair>
+#include <QVariant>
+
 #include <functional>
+#include <optional>
 
 namespace quorv::data {
 class Dataset;
@@ -28,12 +33,17 @@ public:
     // answer for the user.
     using EditRunner = std::function<bool(ResourceEditDialog &dialog)>;
     using DeleteConfirmation = std::function<bool()>;
+    // The room the meetings of deleted rooms move to, from the rooms that stay (ID and name):
+    // a null ID for no room, none to keep the rooms.
+    using RoomChoice = std::function<std::optional<QVariant>(int meetings, const QList<QPair<QVariant, QString>> &rooms)>;
 
-    ResourceListDialog(data::Dataset *resources, QWidget *parent = nullptr);
+    // Meetings in a deleted room move to another room; the meetings query hears of it.
+    ResourceListDialog(data::Dataset *resources, data::Dataset *meetings, QWidget *parent = nullptr);
 
     grid::DataGrid *grid() const { return m_grid; }
     void setEditRunner(EditRunner runner) { m_runEditor = std::move(runner); }
     void setDeleteConfirmation(DeleteConfirmation confirm) { m_confirmDelete = std::move(confirm); }
+    void setRoomChoice(RoomChoice choose) { m_chooseRoom = std::move(choose); }
 
 public Q_SLOTS:
     void btnAddClick();
@@ -47,11 +57,16 @@ private:
     // Fills the pending row (new or edited) from the dialog and stores it; cancels it otherwise.
     void finishRow(bool accepted, const ResourceEditDialog &dialog);
     void sortByName();
+    // Deletes the rooms, their meetings moved to the room the user picks first; false when the
+    // user keeps them or the database refused (said so).
+    bool deleteRoomsInUse(const QList<int> &rows, const QVariantList &ids, int meetings);
 
     QPointer<data::Dataset> m_resources;
+    QPointer<data::Dataset> m_meetings;
     grid::DataGrid *m_grid;
     EditRunner m_runEditor;
     DeleteConfirmation m_confirmDelete;
+    RoomChoice m_chooseRoom;
 };
 
 } // namespace quorv::meetings

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(m_queries->DsetMeetings->open());
         QVERIFY(m_queries->dsetResources->open());
         m_storage = std::make_unique<db::MeetingStorage>(*m_fixture.connection, m_queries->DsetMeetings, m_queries->dsetResources);
-        m_list = std::make_unique<ResourceListDialog>(m_queries->dsetResources);
+        m_list = std::make_unique<ResourceListDialog>(m_queries->dsetResources, m_queries->DsetMeetings);
         m_list->setEditRunner([this](ResourceEditDialog &dialog) { return m_user(dialog); });
         m_list->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
@@ -205,9 +205,6 @@ private Q_SLOTS:
     // Delete asks first; a room that meetings use goes, and they keep their reference.
     void deletingARoom()
     {
-        const int moscow = stored(QStringLiteral("RESOURCE_ID"), QStringLiteral("Room Moscow")).toInt();
-        const int meeting = m_fixture.meeting(QStringLiteral("Budget review"));
-        QVERIFY(m_fixture.connection->exec(QStringLiteral("UPDATE MEETING SET RESOURCE_ID = ? WHERE ID = ?"), {moscow, meeting}));
         select(QStringLiteral("Room Moscow"));
         bool answer = false;
         int asked = 0;
@@ -222,7 +219,53 @@ private Q_SLOTS:
         QCOMPARE(asked, 2);
         QCOMPARE(listed(), QStringList{QStringLiteral("Boardroom")});
         QCOMPARE(calendarRooms(), QStringList{QStringLiteral("Boardroom")});
-        QCOMPARE(m_fixture.count(QStringLiteral("MEETING"), QStringLiteral("WHERE RESOURCE_ID = %1").arg(moscow)), 1);
+    }
+
+    // Meetings in a deleted room are never left pointing at it: the user picks the room they move
+    // to (or none), or keeps the room.
+    void deletingARoomInUse_data()
+    {
+        QTest::addColumn<QString>("moveTo"); // a room's name, "-" for none, empty to keep the room
+        QTest::newRow("to another room") << "Boardroom";
+        QTest::newRow("to no room") << "-";
+        QTest::newRow("kept") << "";
+    }
+
+    void deletingARoomInUse()
+    {
+        QFETCH(QString, moveTo);
+        const int moscow = stored(QStringLiteral("RESOURCE_ID"), QStringLiteral("Room Moscow")).toInt();
+        const int board = stored(QStringLiteral("RESOURCE_ID"), QStringLiteral("Boardroom")).toInt();
+        const int meeting = m_fixture.meeting(QStringLiteral("Budget review"));
+        QVERIFY(m_fixture.connection->exec(QStringLiteral("UPDATE MEETING SET RESOURCE_ID = ? WHERE ID = ?"), {moscow, meeting}));
+        QVERIFY(m_queries->DsetMeetings->reopen());
+        select(QStringLiteral("Room Moscow"));
+        QList<int> told;
+        m_list->setDeleteConfirmation([] { return true; });
+        m_list->setRoomChoice([&](int meetings, const QList<QPair<QVariant, QString>> &rooms) -> std::optional<QVariant> {
+            told << meetings;
+            if (moveTo.isEmpty())
+                return std::nullopt;
+            for (const auto &room : rooms)
+                if (room.second == moveTo)
+                    return room.first;
+            return QVariant();
+        });
+        m_list->btnDeleteClick();
+        QCOMPARE(told, QList<int>{1});
+        const QVariant room = m_fixture.connection->scalar(QStringLiteral("SELECT RESOURCE_ID FROM MEETING WHERE ID = ?"), {meeting});
+        if (moveTo.isEmpty()) {
+            QCOMPARE(room.toInt(), moscow);
+            QCOMPARE(listed(), QStringList({"Boardroom", "Room Moscow"}));
+            return;
+        }
+        QCOMPARE(listed(), QStringList{QStringLiteral("Boardroom")});
+        if (moveTo == QLatin1String("-"))
+            QVERIFY(room.isNull());
+        else
+            QCOMPARE(room.toInt(), board);
+        // The calendar shows the meeting in its new place at once.
+        QCOMPARE(m_storage->event(meeting).resourceId, moveTo == QLatin1String("-") ? QVariant() : QVariant(board));
     }
 };
 

@@ -63,6 +63,7 @@ public:
     // Both close the query first; false, with nothing changed, when its pending row cannot be stored.
     bool setSql(const QString &sql);
     QString sql() const { return m_sql; }
+    Connection &connection() const { return m_connection; }
     // Declared fields: the result's columns must match them in order (names compared without
     // case, as PostgreSQL folds them); they give the field names and types on either engine.
     bool setFieldDefs(const FieldDefs &fields);
