@@ -1,6 +1,8 @@
 // A teammate moves a meeting on the shared PostgreSQL database: the time from its commit until this
-// side's calendar storage shows the new start. This side listens on the change channel and follows
-// each announced MEETING row into the meetings query, whose storage then updates that one event.
+// side's calendar storage shows the new start; and a teammate imports 5,000 meetings in one
+// transaction: the time until this side shows them all, with the longest stretch meanwhile in which
+// this side's event loop did not answer. This side follows the change channel as the window does
+// (TeamChanges), into the meetings query, whose storage then updates the events.
 // Runs only when QUORV_BENCH_POSTGRESQL names a server (a URL of a database that may create
 // databases, as the tests' QUORV_TEST_POSTGRESQL); it works in a database of its own, dropped at the end.
 
@@ -12,7 +14,7 @@
 #include "db/meetingschema.h"
 #include "db/meetingstorage.h"
 #include "db/schemaversion.h"
-#include "platform/data/changenotifier.h"
+#include "db/teamchanges.h"
 #include "platform/data/connection.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int storedMeetings = 50000;
 constexpr int roomCount = 20;
 constexpr int movedMeetings = 20;
+constexpr int importedMeetings = 5000;
 // Far above any delivery worth the name; a change not seen by then counts as lost.
 constexpr int giveUpMilliseconds = 10000;
 
@@ -55,7 +58,7 @@ struct TeamScene
     data::Connection own;
     std::unique_ptr<db::MeetingQueries> queries;
     std::unique_ptr<db::MeetingStorage> storage;
-    std::unique_ptr<data::ChangeNotifier> notifier;
+    std::unique_ptr<db::TeamChanges> team;
     int moved = 0;
     std::string error;
 
@@ -108,22 +111,15 @@ bool TeamScene::build()
     storage = std::make_unique<db::MeetingStorage>(own, queries->DsetMeetings, queries->dsetResources);
     if (storage->eventCount() != storedMeetings)
         return fail(QStringLiteral("the storage holds %1 of %2 meetings").arg(storage->eventCount()).arg(storedMeetings));
-    notifier = std::make_unique<data::ChangeNotifier>(own);
-    if (!notifier->start(QString::fromLatin1(db::changeChannel)))
-        return fail(notifier->lastError());
-    // What the storage will do by itself once it follows the announcements: read the one row again.
-    data::Dataset *shown = queries->DsetMeetings;
-    QObject::connect(notifier.get(), &data::ChangeNotifier::rowChanged, shown,
-                     [shown](const QString &table, const QVariant &key, bool) {
-                         if (table == QLatin1String("MEETING"))
-                             shown->refreshKey(key);
-                     });
+    team = std::make_unique<db::TeamChanges>(own, *queries);
+    if (!team->start(&message))
+        return fail(message);
     return true;
 }
 
 void TeamScene::tearDown()
 {
-    notifier.reset();
+    team.reset();
     storage.reset();
     queries.reset();
     own.close();
@@ -219,13 +215,79 @@ void teammate_change_visible(benchmark::State &state)
     state.counters["ms"] = milliseconds;
 }
 
+// The teammate imports meetings in one transaction; the time from its COMMIT until this side's
+// storage holds them all, and the longest time this side's event loop did not answer meanwhile.
+void teammate_bulk_import_visible(benchmark::State &state)
+{
+    TeamScene &scene = teamScene();
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    double milliseconds = 0;
+    double stalled = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        const int wanted = scene.storage->eventCount() + importedMeetings;
+        QEventLoop loop;
+        std::optional<Clock::time_point> seen;
+        auto lastTick = Clock::now();
+        double longest = 0;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+            const auto now = Clock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - lastTick).count());
+            lastTick = now;
+        });
+        const auto look = [&] {
+            if (!seen && scene.storage->eventCount() == wanted) {
+                seen = Clock::now();
+                loop.quit();
+            }
+        };
+        QObject::connect(scene.storage.get(), &scheduler::EventStorage::eventCreated, &loop, look);
+        QTimer::singleShot(giveUpMilliseconds, &loop, &QEventLoop::quit);
+        data::Transaction transaction(scene.teammate);
+        const QString importSql = QStringLiteral(
+            "INSERT INTO MEETING (MEET_SUBJECT, START, FINISH, RESOURCE_ID) SELECT 'Imported %1.' || g, "
+            "timestamp '2030-01-07 08:00:00' + g * interval '2 hours', timestamp '2030-01-07 09:00:00' + g * interval '2 hours', "
+            "1 + g % %2 FROM generate_series(1, %3) g");
+        if (!transaction.isActive() || !scene.teammate.exec(importSql.arg(round++).arg(roomCount).arg(importedMeetings))) {
+            state.SkipWithError(scene.teammate.lastError().toUtf8().constData());
+            break;
+        }
+        const auto committing = Clock::now();
+        if (!transaction.commit()) {
+            state.SkipWithError(scene.teammate.lastError().toUtf8().constData());
+            break;
+        }
+        lastTick = Clock::now();
+        ticker.start();
+        loop.exec();
+        ticker.stop();
+        if (!seen) {
+            state.SkipWithError("the imported meetings did not all arrive within 10 s");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(*seen - committing).count();
+        state.SetIterationTime(seconds);
+        milliseconds = seconds * 1000.0;
+        stalled = longest;
+    }
+    state.counters["ms"] = milliseconds;
+    state.counters["longest_unanswered_ms"] = stalled;
+}
+
 } // namespace
 
 void addTeammateFigures()
 {
     if (adminUrl().isEmpty()) {
         atFinish([] {
-            std::printf("# teammate_change_visible_ms: not measured, QUORV_BENCH_POSTGRESQL names no PostgreSQL server\n");
+            std::printf("# teammate_change_visible_ms, teammate_bulk_import_visible_ms: not measured, "
+                        "QUORV_BENCH_POSTGRESQL names no PostgreSQL server\n");
         });
         return;
     }
@@ -236,6 +298,13 @@ void addTeammateFigures()
         ->Repetitions(movedMeetings)
         ->DisplayAggregatesOnly();
     addCounter("teammate_change_visible_ms", "teammate_change_visible", "ms", 1000);
+    benchmark::RegisterBenchmark("teammate_bulk_import_visible", teammate_bulk_import_visible)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly();
+    addCounter("teammate_bulk_import_visible_ms", "teammate_bulk_import_visible", "ms", 1000);
 }
 
 } // namespace quorv::bench::window

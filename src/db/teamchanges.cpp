@@ -7,6 +7,9 @@
 #include "platform/data/dataset.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
+
+#include <utility>
 
 namespace quorv::db {
 
@@ -41,15 +44,29 @@ void TeamChanges::follow(const QString &table, const QVariant &key, bool ownConn
     // What this program stored itself, its queries know already.
     if (ownConnection)
         return;
+    if (m_changed.isEmpty() || m_changed.last().first != table)
+        m_changed.append({table, {}});
+    m_changed.last().second << key;
+    // The rest of the burst is in the same read from the server: it is taken in first.
+    if (!std::exchange(m_readQueued, true))
+        QTimer::singleShot(0, this, &TeamChanges::readChanged);
+}
+
+void TeamChanges::readChanged()
+{
+    m_readQueued = false;
+    const QList<QPair<QString, QVariantList>> changed = std::exchange(m_changed, {});
     // The queries that show rows of that table and can read one again by its key; the report and
     // the suggestion lists, read-only, show their last reading.
     const QList<data::Dataset *> queries = m_queries.all();
-    for (data::Dataset *query : queries) {
-        if (!query->isOpen() || query->isReadOnly() || query->tableName().compare(table, Qt::CaseInsensitive) != 0)
-            continue;
-        if (query->refreshKey(key) == data::Dataset::RefreshOutcome::Failed)
-            qCWarning(lcTeam).noquote() << "a change of" << table << key.toString()
-                                        << "could not be read:" << query->lastError();
+    for (const auto &[table, keys] : changed) {
+        for (data::Dataset *query : queries) {
+            if (!query->isOpen() || query->isReadOnly() || query->tableName().compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!query->refreshKeys(keys))
+                qCWarning(lcTeam).noquote() << "a change of" << keys.size() << "rows of" << table
+                                            << "could not be read:" << query->lastError();
+        }
     }
 }
 

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void whatIsBeingTypedIsNotOverwritten();
     void aDismissedReminderDoesNotBlockTheMinutes();
     void roomsFollowWithinASecond();
+    void aTeammatesImportArrivesWhole();
 
 private:
     test::MeetingFixture m_fixture;
@@ -217,6 +218,22 @@ void TestTeamChanges::roomsFollowWithinASecond()
     QVERIFY(rooms.locate(QStringLiteral("RESOURCE_NAME"), QStringLiteral("Green room")));
     QVERIFY(rooms.deleteCurrent());
     QTRY_COMPARE_WITH_TIMEOUT(names(*m_boris->storage), QStringList{"Board room"}, 1000);
+}
+
+// Thousands of meetings a teammate imports in one transaction all reach the other window,
+// read a few hundred a statement.
+void TestTeamChanges::aTeammatesImportArrivesWhole()
+{
+    if (m_fixture.connection->engine() != data::Engine::PostgreSql)
+        QSKIP("only PostgreSQL announces changes");
+    const int before = m_boris->storage->eventCount();
+    QVERIFY(m_fixture.connection->exec(QStringLiteral(
+        "INSERT INTO MEETING (MEET_SUBJECT, START, FINISH) SELECT 'Imported ' || n, "
+        "TIMESTAMP '2027-01-04 09:00' + n * INTERVAL '1 hour', TIMESTAMP '2027-01-04 09:30' + n * INTERVAL '1 hour' "
+        "FROM generate_series(1, 3000) AS n")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_boris->storage->eventCount(), before + 3000, 20000);
+    QTRY_COMPARE(m_anna->storage->eventCount(), before + 3000);
+    QCOMPARE(m_boris->queries->DsetMeetings->recordCount(), before + 3000);
 }
 
 QTEST_GUILESS_MAIN(TestTeamChanges)

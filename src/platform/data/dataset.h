@@ -154,6 +154,10 @@ public:
     // refreshKey() for the key of a stored row; false when the row cannot be read again or is
     // being edited.
     bool refreshRow(int row);
+    // refreshKey() for many keys at once, read a few hundred in one statement: what a teammate's
+    // import of thousands of rows needs. False (lastError()) when a part could not be read; the
+    // parts read before stay.
+    bool refreshKeys(const QVariantList &keys);
 
     QString lastError() const { return m_lastError; }
     // The pending edit's last post met a change made elsewhere to its columns, or the row's
@@ -212,6 +216,10 @@ private:
     bool isReadOnDemand(int row, int field) const;
     // The query's own text narrowed to the row of one key (its parameters, then the key).
     QString rowByKeySql() const;
+    // The same for a number of keys.
+    QString rowsByKeysSql(int keys) const;
+    // Puts a row read again in its place: replaced, added at the end, or (values empty) taken out.
+    RefreshOutcome applyRefreshed(int row, const QByteArray &values);
     // The key in the packed form the rows hold it in; empty for a value that cannot be a key.
     QByteArray packedKey(const QVariant &key) const;
 

@@ -7,6 +7,8 @@
 #include "platform/strings/stringsstore.h"
 #include "resultloader.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace quorv::data {
@@ -102,29 +104,95 @@ Dataset::RefreshOutcome Dataset::refreshKey(const QVariant &key)
         return RefreshOutcome::Failed;
     }
 
-    RefreshOutcome outcome;
-    if (result.rows.isEmpty() && row < 0) {
-        outcome = RefreshOutcome::Unchanged;
-    } else if (result.rows.isEmpty()) {
+    const RefreshOutcome outcome = applyRefreshed(row, result.rows.isEmpty() ? QByteArray() : result.rows.first());
+    if (outcome != RefreshOutcome::Unchanged)
+        Q_EMIT rowRefreshed(wanted);
+    return outcome;
+}
+
+Dataset::RefreshOutcome Dataset::applyRefreshed(int row, const QByteArray &values)
+{
+    if (values.isEmpty() && row < 0)
+        return RefreshOutcome::Unchanged;
+    if (values.isEmpty()) {
         const bool wasCurrent = row == m_current;
         removeRowAt(row);
         if (wasCurrent)
             settleAfterRemovingCurrent(row);
-        outcome = RefreshOutcome::Removed;
-    } else if (row < 0) {
-        // At the very end, so that a row being inserted keeps its place and stays current.
-        insertRowAt(int(m_rows.size()), result.rows.first());
-        outcome = RefreshOutcome::Added;
-    } else if (m_rows.at(row) == result.rows.first()) {
-        outcome = RefreshOutcome::Unchanged;
-    } else {
-        m_rows[row] = result.rows.first();
-        Q_EMIT rowValuesChanged(row);
-        outcome = RefreshOutcome::Replaced;
+        return RefreshOutcome::Removed;
     }
-    if (outcome != RefreshOutcome::Unchanged)
-        Q_EMIT rowRefreshed(wanted);
-    return outcome;
+    if (row < 0) {
+        // At the very end, so that a row being inserted keeps its place and stays current.
+        insertRowAt(int(m_rows.size()), values);
+        return RefreshOutcome::Added;
+    }
+    if (m_rows.at(row) == values)
+        return RefreshOutcome::Unchanged;
+    m_rows[row] = values;
+    Q_EMIT rowValuesChanged(row);
+    return RefreshOutcome::Replaced;
+}
+
+bool Dataset::refreshKeys(const QVariantList &keys)
+{
+    // A statement reads this many keys: far below what either engine takes as parameters.
+    constexpr int keysPerStatement = 500;
+    if (!isOpen())
+        return fail(strings::text(QStringLiteral("dataQueryNotOpen")));
+    if (m_keyField < 0)
+        return fail(strings::text(QStringLiteral("dataQueryHasNoKey")).arg(m_sql.simplified()));
+    QVariantList wanted;
+    QList<QByteArray> packed;
+    for (const QVariant &key : keys) {
+        QVariant value = key;
+        QString error;
+        if (!normaliseFieldValue(m_fields.at(m_keyField), value, &error) || value.isNull())
+            return fail(strings::text(QStringLiteral("dataCannotRereadRow")).arg(keyDescription(key), error));
+        const QByteArray form = packedKey(value);
+        if (packed.contains(form))
+            continue;
+        // The row being edited keeps what was typed; its post finds the conflict.
+        const int row = rowOfKey(value);
+        if (row >= 0 && row == m_current && m_state == State::Edit)
+            continue;
+        wanted << value;
+        packed << form;
+    }
+    for (qsizetype first = 0; first < wanted.size(); first += keysPerStatement) {
+        const QVariantList part = wanted.mid(first, keysPerStatement);
+        QVariantList parameters = m_parameters;
+        parameters += part;
+        LoadedResult result;
+        QString error;
+        if (!loadResult(m_connection, rowsByKeysSql(int(part.size())), parameters, result, &error, m_readOnDemand))
+            return fail(strings::text(QStringLiteral("dataCannotRereadRow")).arg(keyDescription(part.first()), error));
+        if (result.fields.size() != m_fields.size())
+            return fail(strings::text(QStringLiteral("dataColumnCount"))
+                            .arg(QString::number(result.fields.size()), QString::number(m_fields.size()), m_sql.simplified()));
+        // The rows read, by their key; a key without a row no longer belongs to the query.
+        QHash<QByteArray, QByteArray> read;
+        for (const QByteArray &values : std::as_const(result.rows))
+            read.insert(packedValue(values, m_keyField).toByteArray(), values);
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const QByteArray key = packedValue(packed.at(first + i), 0).toByteArray();
+            const RefreshOutcome outcome = applyRefreshed(rowOfKey(part.at(i)), read.value(key));
+            if (outcome != RefreshOutcome::Unchanged)
+                Q_EMIT rowRefreshed(part.at(i));
+        }
+    }
+    return true;
+}
+
+QString Dataset::rowsByKeysSql(int keys) const
+{
+    QString inner = m_text.sql.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner = inner.chopped(1).trimmed();
+    QStringList marks;
+    for (int i = 0; i < keys; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("SELECT * FROM (%1) refreshed WHERE refreshed.%2 IN (%3)")
+        .arg(inner, m_keyName, marks.join(QLatin1Char(',')));
 }
 
 QString Dataset::rowByKeySql() const

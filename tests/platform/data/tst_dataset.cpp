@@ -657,6 +657,36 @@ private Q_SLOTS:
         QCOMPARE(dataset->rowOfKey(key) >= 0, rowsAfter.split(QLatin1Char(' ')).contains(refreshed + QStringLiteral(":1")));
     }
 
+    // Many keys read again at once (a teammate's import) end as each read alone would: changed,
+    // added, taken out, and the row being edited left as typed.
+    void refreshingManyKeysAtOnce()
+    {
+        for (const char *name : {"a", "b", "c"})
+            QVERIFY(addItem(QString::fromLatin1(name), 1).isValid());
+        QVERIFY(addItem(QStringLiteral("x"), 2).isValid());
+        auto dataset = items(*m_connection, QStringLiteral(" WHERE AMOUNT = :AMOUNT ORDER BY ID"));
+        dataset->setParameter(0, 1);
+        QVERIFY(dataset->open());
+        QVERIFY(dataset->locate(QStringLiteral("NAME"), QStringLiteral("c")));
+        QVERIFY(dataset->setValue(QStringLiteral("NAME"), QStringLiteral("typed")));
+        QVariantList keys = {keyOf(QStringLiteral("a")), keyOf(QStringLiteral("b")), keyOf(QStringLiteral("c")),
+                             keyOf(QStringLiteral("x"))};
+        data::Connection other;
+        QVERIFY(other.open(m_database->target()));
+        for (const char *statement : {"UPDATE ITEM SET NAME = 'b2' WHERE NAME = 'b'", "DELETE FROM ITEM WHERE NAME = 'a'",
+                                      "UPDATE ITEM SET AMOUNT = 1 WHERE NAME = 'x'", "UPDATE ITEM SET NAME = 'theirs' WHERE NAME = 'c'",
+                                      "INSERT INTO ITEM (NAME, AMOUNT) VALUES ('d', 1)"})
+            QVERIFY2(other.exec(QString::fromLatin1(statement)), qPrintable(other.lastError()));
+        keys << keyOf(QStringLiteral("d")) << keyOf(QStringLiteral("b2"));
+
+        QSignalSpy refreshed(dataset.get(), &Dataset::rowRefreshed);
+        QVERIFY2(dataset->refreshKeys(keys), qPrintable(dataset->lastError()));
+        QCOMPARE(contents(*dataset), QStringLiteral("b2:1 typed:1 x:1 d:1"));
+        QCOMPARE(refreshed.count(), 4);
+        QCOMPARE(dataset->state(), Dataset::State::Edit);
+        QCOMPARE(dataset->value(QStringLiteral("NAME")).toString(), QStringLiteral("typed"));
+    }
+
     void refreshLeavesTheRowBeingEdited()
     {
         QVERIFY(addItem(QStringLiteral("a"), 1).isValid());
