@@ -47,7 +47,7 @@ struct ClickScene
     std::unique_ptr<QWidget> window;
     scheduler::SchedulerControl *sched = nullptr;
     std::unique_ptr<db::MeetingStorage> storage;
-    std::unique_ptr<meetings::ShownMeeting> shown;
+    std::unique_ptr<meetings::ShownMeeting> shownMeeting;
     std::unique_ptr<meetings::MeetingsController> controller;
     QList<qint64> meetings; // the meetings to click, in turn
     int next = 0;
@@ -91,13 +91,13 @@ bool ClickScene::build()
     parts.minutes = minutes;
     parts.agenda = agenda;
     parts.showSubject = [box](const QString &subject) { box->setSubject(subject); };
-    shown = std::make_unique<meetings::ShownMeeting>(parts);
+    shownMeeting = std::make_unique<meetings::ShownMeeting>(parts);
     meetings::MeetingsContext context;
     context.window = window.get();
     context.queries = queries.get();
     context.evStorage = storage.get();
     context.sched = sched;
-    context.shown = shown.get();
+    context.shown = shownMeeting.get();
     context.dxAlert = new alerts::AlertManager(window.get());
     context.acSaveMeeting = new QAction(window.get());
     context.acScheduler = new QAction(window.get());
@@ -160,7 +160,7 @@ bool ClickScene::detailsShow(qint64 id) const
     for (const data::Dataset *detail : {queries->dsetParticipants, queries->dsetAssignments, queries->dsetAttachment})
         if (!detail->isOpen() || detail->parameter(0).toLongLong() != id)
             return false;
-    return shown->id() == id && queries->dsetParticipants->recordCount() > 0
+    return shownMeeting->id() == id && queries->dsetParticipants->recordCount() > 0
            && queries->dsetAssignments->recordCount() > 0;
 }
 
@@ -176,7 +176,7 @@ ClickScene &clickScene()
         }
         atFinish([s] {
             s->controller.reset();
-            s->shown.reset();
+            s->shownMeeting.reset();
             s->window.reset();
             s->storage.reset();
             s->queries.reset();

@@ -19,6 +19,19 @@
 
 namespace quorv::meetings {
 
+namespace {
+
+// "RESOURCE_ID IN (?,?)" for that many rooms.
+QString roomsClause(int rooms)
+{
+    QStringList marks;
+    for (int i = 0; i < rooms; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("RESOURCE_ID IN (%1)").arg(marks.join(QLatin1Char(',')));
+}
+
+} // namespace
+
 ResourceListDialog::ResourceListDialog(data::Dataset *resources, data::Dataset *meetings, QWidget *parent)
     : QDialog(parent), m_resources(resources), m_meetings(meetings),
       m_grid(new grid::DataGrid(resources,
@@ -160,17 +173,14 @@ void ResourceListDialog::btnDeleteClick()
     if (rows.isEmpty() && m_grid->currentIndex().isValid())
         rows << m_grid->datasetRow(m_grid->currentIndex().row());
     QVariantList ids;
-    QStringList marks;
-    for (int row : std::as_const(rows)) {
+    for (int row : std::as_const(rows))
         ids << m_resources->keyValue(row);
-        marks << QStringLiteral("?");
-    }
     if (ids.isEmpty())
         return;
     // A meeting never points at a room that is gone: it moves to one the user picks.
     const int meetings =
         m_resources->connection()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM MEETING WHERE RESOURCE_ID IN (%1)").arg(marks.join(QLatin1Char(','))), ids)
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM MEETING WHERE ") + roomsClause(int(ids.size())), ids)
             .toInt();
     m_grid->setUpdatesEnabled(false);
     if (meetings > 0)
@@ -192,10 +202,7 @@ bool ResourceListDialog::deleteRoomsInUse(const QList<int> &rows, const QVariant
     if (!target)
         return false;
     data::Connection &connection = m_resources->connection();
-    QStringList marks;
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString inRooms = QStringLiteral("RESOURCE_ID IN (%1)").arg(marks.join(QLatin1Char(',')));
+    const QString inRooms = roomsClause(int(ids.size()));
     QVariantList moved;
     {
         data::Transaction transaction(connection);
@@ -215,10 +222,8 @@ bool ResourceListDialog::deleteRoomsInUse(const QList<int> &rows, const QVariant
         }
     }
     // The calendar shows the meetings in their new room.
-    if (m_meetings) {
-        for (const QVariant &meeting : std::as_const(moved))
-            m_meetings->refreshKey(meeting);
-    }
+    if (m_meetings)
+        m_meetings->refreshKeys(moved);
     return true;
 }
 

@@ -309,7 +309,8 @@ bool ShownMeeting::writeTexts(const QString *typedMinutes, const QString *typedA
                 m_agendaRead = *agenda;
                 m_parts.agenda->document()->setModified(false);
             }
-            // The calendar shows the agenda too; it reads the row again.
+            // The calendar shows the agenda too; it reads the row again (this row holds it already).
+            QScopedValueRollback loading(m_loading, true);
             m_parts.queries->DsetMeetings->refreshKey(m_id);
             return true;
         }
