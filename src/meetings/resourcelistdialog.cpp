@@ -167,7 +167,7 @@ void ResourceListDialog::finishRow(bool accepted, const ResourceEditDialog &dial
 
 void ResourceListDialog::btnDeleteClick()
 {
-    if (!m_resources || m_resources->isEmpty() || !m_confirmDelete())
+    if (!m_resources || m_resources->isEmpty())
         return;
     QList<int> rows = m_grid->selectedDatasetRows();
     if (rows.isEmpty() && m_grid->currentIndex().isValid())
@@ -177,11 +177,14 @@ void ResourceListDialog::btnDeleteClick()
         ids << m_resources->keyValue(row);
     if (ids.isEmpty())
         return;
-    // A meeting never points at a room that is gone: it moves to one the user picks.
+    // A meeting never points at a room that is gone: it moves to one the user picks, in the one
+    // question that names how many there are; rooms nobody meets in take the plain confirmation.
     const int meetings =
         m_resources->connection()
             .scalar(QStringLiteral("SELECT COUNT(*) FROM MEETING WHERE ") + roomsClause(int(ids.size())), ids)
             .toInt();
+    if (meetings == 0 && !m_confirmDelete())
+        return;
     m_grid->setUpdatesEnabled(false);
     if (meetings > 0)
         deleteRoomsInUse(rows, ids, meetings);

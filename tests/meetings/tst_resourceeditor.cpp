@@ -241,7 +241,11 @@ private Q_SLOTS:
         QVERIFY(m_queries->DsetMeetings->reopen());
         select(QStringLiteral("Room Moscow"));
         QList<int> told;
-        m_list->setDeleteConfirmation([] { return true; });
+        int confirmations = 0;
+        m_list->setDeleteConfirmation([&] {
+            ++confirmations;
+            return true;
+        });
         m_list->setRoomChoice([&](int meetings, const QList<QPair<QVariant, QString>> &rooms) -> std::optional<QVariant> {
             told << meetings;
             if (moveTo.isEmpty())
@@ -252,7 +256,9 @@ private Q_SLOTS:
             return QVariant();
         });
         m_list->btnDeleteClick();
+        // One question, the one that names the meetings.
         QCOMPARE(told, QList<int>{1});
+        QCOMPARE(confirmations, 0);
         const QVariant room = m_fixture.connection->scalar(QStringLiteral("SELECT RESOURCE_ID FROM MEETING WHERE ID = ?"), {meeting});
         if (moveTo.isEmpty()) {
             QCOMPARE(room.toInt(), moscow);
