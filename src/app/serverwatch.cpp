@@ -8,8 +8,6 @@
 
 #include <QLoggingCategory>
 
-#include <algorithm>
-
 namespace quorv::app {
 
 namespace {
@@ -17,9 +15,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcServer, "quorv.app.server")
 
 constexpr int warningImage = 93;
-constexpr int retryMilliseconds = 3000;
-// Each failed attempt waits longer, up to this: an attempt holds the window for a moment.
-constexpr int longestRetryMilliseconds = 30000;
+constexpr int retryMilliseconds = 1000;
+// How long the server may take to answer whether it is there.
+constexpr int askMilliseconds = 1000;
 constexpr int heartbeatMilliseconds = 15000;
 
 } // namespace
@@ -29,45 +27,71 @@ ServerWatch::ServerWatch(data::Connection &connection, db::MeetingQueries &queri
     : QObject(parent), m_connection(connection), m_queries(queries), m_team(team), m_alerts(alerts),
       m_text(std::move(text))
 {
-    setRetryInterval(retryMilliseconds);
-    connect(&m_retry, &QTimer::timeout, this, &ServerWatch::retry);
+    m_retry.setInterval(retryMilliseconds);
+    connect(&m_retry, &QTimer::timeout, this, &ServerWatch::ask);
     m_heartbeat.setInterval(heartbeatMilliseconds);
     connect(&m_heartbeat, &QTimer::timeout, this, &ServerWatch::check);
+    connect(&m_probe, &data::ServerProbe::answered, this, &ServerWatch::answered);
 }
 
 void ServerWatch::start()
 {
     m_watching = m_connection.engine() == data::Engine::PostgreSql;
-    if (m_watching)
-        m_heartbeat.start();
+    if (!m_watching)
+        return;
+    // Found inside a failing statement, perhaps: the user is told once that statement is over.
+    m_connection.setLostHandler([this] { QMetaObject::invokeMethod(this, &ServerWatch::goOffline, Qt::QueuedConnection); });
+    m_heartbeat.start();
 }
 
 void ServerWatch::check()
 {
-    // The driver counts a connection the server dropped as closed: whether it is still open
-    // does not tell.
     if (m_offline || !m_watching)
         return;
-    // Inside a transaction a failed statement aborts it; the look waits for its end.
-    if (m_connection.transactionDepth() > 0 || m_connection.isAlive())
+    if (m_connection.isLost())
+        goOffline();
+    else
+        ask();
+}
+
+void ServerWatch::ask()
+{
+    m_probe.ask(m_connection.serverHost(), m_connection.serverPort(), askMilliseconds);
+}
+
+void ServerWatch::goOffline()
+{
+    if (m_offline || !m_watching)
         return;
     m_offline = true;
     qCWarning(lcServer).noquote() << "the database server does not answer:" << m_connection.target().displayName();
     if (m_alerts)
         m_alerts->show(m_text(QStringLiteral("msgWarning")), m_text(QStringLiteral("textServerLost")), warningImage);
+    m_heartbeat.stop();
     m_retry.start();
 }
 
-void ServerWatch::retry()
+void ServerWatch::answered(bool answers)
+{
+    if (!m_offline) {
+        // A connection that still stands and a server that does not answer: it froze.
+        if (!answers)
+            goOffline();
+        return;
+    }
+    if (answers)
+        comeBack();
+}
+
+void ServerWatch::comeBack()
 {
     if (!m_connection.reconnect()) {
-        qCInfo(lcServer).noquote() << "still no answer:" << m_connection.lastError();
-        m_retry.setInterval(std::min(2 * m_retry.interval(), std::max(m_firstRetry, longestRetryMilliseconds)));
+        qCInfo(lcServer).noquote() << "the server answers, but connecting failed:" << m_connection.lastError();
         return;
     }
     m_retry.stop();
-    m_retry.setInterval(m_firstRetry);
     m_offline = false;
+    m_heartbeat.start();
     QString error;
     if (!m_team.start(&error))
         qCWarning(lcServer).noquote() << "teammates' changes are not heard:" << error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/serverprobe.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -21,9 +23,11 @@ namespace quorv::app {
 
 // Notices when the database server has gone away and brings the window back once it answers:
 // the user is told once; what was typed stays where it is (the row being typed, the minutes);
-// the connection is made again every few seconds until the server answers; then the team's
-// changes are listened to again and every query is read anew, storing what was pending first.
-// A file database never goes away: on SQLite nothing is watched.
+// every second a thread asks whether the server answers, and once it does the connection is made
+// again; then the team's changes are listened to again and every query is read anew, storing what
+// was pending first. Nothing here waits for the server on the window's thread: a server that
+// closed the connection is noticed at once, a frozen one by a failed statement or the look that
+// is taken every few seconds. A file database never goes away: on SQLite nothing is watched.
 class ServerWatch : public QObject
 {
     Q_OBJECT
@@ -34,33 +38,31 @@ public:
     ServerWatch(data::Connection &connection, db::MeetingQueries &queries, db::TeamChanges &team,
                 alerts::AlertManager *alerts, Texts text, QObject *parent = nullptr);
 
-    // Starts the watch once connected: a quiet look at the server now and then, so that a
-    // connection the server dropped is made again before the user needs it.
+    // Starts the watch once connected.
     void start();
-    // After a failed database operation: is the server still there?
+    // After a failed database operation: is the server still there? Never waits for the answer.
     void check();
     bool isOffline() const { return m_offline; }
-    // The wait before the first attempt; it doubles after each failed one, up to 30 s.
-    void setRetryInterval(int milliseconds)
-    {
-        m_firstRetry = milliseconds;
-        m_retry.setInterval(milliseconds);
-    }
+    // How often, while away, the server is asked whether it answers again.
+    void setRetryInterval(int milliseconds) { m_retry.setInterval(milliseconds); }
 
 Q_SIGNALS:
     void reconnected();
 
 private:
-    void retry();
+    void goOffline();
+    void ask();
+    void answered(bool answers);
+    void comeBack();
 
     data::Connection &m_connection;
     db::MeetingQueries &m_queries;
     db::TeamChanges &m_team;
     QPointer<alerts::AlertManager> m_alerts;
     Texts m_text;
+    data::ServerProbe m_probe;
     QTimer m_retry;
     QTimer m_heartbeat;
-    int m_firstRetry = 0;
     bool m_watching = false;
     bool m_offline = false;
 };

@@ -42,6 +42,10 @@ MeetingInserter::~MeetingInserter()
 bool MeetingInserter::insert(const QVariantList &values)
 {
     if (!m_statement) {
+        if (!m_connection.isOpen()) { // lost: its prepared statement went with it
+            m_error = m_connection.errorText({});
+            return false;
+        }
         for (qsizetype i = 0; i < values.size(); ++i)
             m_query.bindValue(int(i), values.at(i));
         if (m_query.exec() && (!m_keepKeys || m_query.next())) {

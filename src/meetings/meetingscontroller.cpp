@@ -158,17 +158,18 @@ bool MeetingsController::storePendingWork()
     ShownMeeting &shown = *m_context.shown;
     if (shown.isOrphaned() && !settleOrphan())
         return false;
-    m_storeFailed = !shown.storePending();
+    const bool stored = shown.storePending();
     // A row's check and a failed write of a row have told the user already.
-    if (m_storeFailed && !shown.lastError().isEmpty())
+    if (!stored && !shown.lastError().isEmpty())
         alertError(shown.lastError());
-    return !m_storeFailed;
+    return stored;
 }
 
 void MeetingsController::afterReconnect()
 {
     m_context.shown->reread();
-    if (m_storeFailed && m_context.shown->hasPendingWork() && storePendingWork())
+    // What was typed while the server was away is saved now, as the user was told it would be.
+    if (m_context.shown->hasPendingWork() && storePendingWork())
         m_context.acSaveMeeting->setEnabled(false);
 }
 

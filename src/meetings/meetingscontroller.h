@@ -117,7 +117,6 @@ private:
     void alertError(const QString &message);
 
     MeetingsContext m_context;
-    bool m_storeFailed = false;
     QPointer<scheduler::TimeHint> m_hint;
 };
 

@@ -16,6 +16,7 @@
 #include "tmain.h"
 
 #include <QDir>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <QAbstractButton>
@@ -323,6 +324,43 @@ private Q_SLOTS:
         QVERIFY2(window.evStorage()->changeEvent(moved), qPrintable(window.evStorage()->lastError()));
     }
 
+    // The server stops (shut down for an upgrade) while minutes are typed: the user is told at
+    // once, without a statement being needed; "Save all" says in words why it cannot store; the
+    // minutes stay, and once the server is back the window connects by itself and saves them into
+    // the meeting they were typed for.
+    void aStoppedServerIsToldAndTheWorkSavedWhenItIsBack()
+    {
+        if (test::testEngine() != data::Engine::PostgreSql)
+            QSKIP("a file does not stop like a server");
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        test::FreezingProxy proxy(data.database.target().host, quint16(data.database.target().port));
+        const auto shown = windowThroughProxy(data, proxy);
+        QVERIFY(shown);
+        app::Tmain &window = *shown;
+        QTextEdit *minutes = typeMinutes(window, QStringLiteral("Budget approved"));
+
+        proxy.stop();
+        QTRY_VERIFY(window.serverWatch()->isOffline());
+        QVERIFY2(alertTexts(window).contains(QLatin1String("cannot be reached")), qPrintable(alertTexts(window)));
+
+        QAction *saveAll = window.commands().action(QStringLiteral("acSaveMeeting"));
+        const int alertsBefore = int(window.dxAlert()->shownAlerts().size());
+        saveAll->trigger();
+        const QList<alerts::AlertWindow *> alertsNow = window.dxAlert()->shownAlerts();
+        QVERIFY(alertsNow.size() > alertsBefore);
+        QVERIFY2(alertsNow.last()->text().contains(QLatin1String("cannot be reached")), qPrintable(alertsNow.last()->text()));
+        QVERIFY(saveAll->isEnabled());
+        QCOMPARE(minutes->toPlainText(), QStringLiteral("Budget approved"));
+
+        QSignalSpy back(window.serverWatch(), &app::ServerWatch::reconnected);
+        QVERIFY(proxy.start());
+        QTRY_COMPARE(back.count(), 1);
+        QCOMPARE(storedMinutes(data), QStringLiteral("Budget approved"));
+        QVERIFY(!saveAll->isEnabled());
+        QCOMPARE(window.meetingsController()->detailMeetingId(), qint64(data.meeting));
+    }
+
     // The server stops answering (its process stopped, its machine paused) while minutes are
     // typed: "Save all" says so within seconds instead of waiting for ever, the minutes stay in
     // the editor, and once the server answers again the window connects by itself and saves them.
@@ -333,45 +371,70 @@ private Q_SLOTS:
         MeetingToday data;
         QVERIFY2(data.setUp(), qPrintable(data.database.error()));
         test::FreezingProxy proxy(data.database.target().host, quint16(data.database.target().port));
+        const auto shown = windowThroughProxy(data, proxy);
+        QVERIFY(shown);
+        app::Tmain &window = *shown;
+        QTextEdit *minutes = typeMinutes(window, QStringLiteral("Budget approved"));
+
+        proxy.freeze();
+        QAction *saveAll = window.commands().action(QStringLiteral("acSaveMeeting"));
+        saveAll->trigger();
+        QVERIFY2(alertTexts(window).contains(QLatin1String("stopped answering")), qPrintable(alertTexts(window)));
+        QVERIFY(saveAll->isEnabled());
+        QCOMPARE(minutes->toPlainText(), QStringLiteral("Budget approved"));
+        QTRY_VERIFY(window.serverWatch()->isOffline());
+
+        QSignalSpy back(window.serverWatch(), &app::ServerWatch::reconnected);
+        proxy.thaw();
+        QTRY_COMPARE(back.count(), 1);
+        QCOMPARE(storedMinutes(data), QStringLiteral("Budget approved"));
+        QVERIFY(!saveAll->isEnabled());
+    }
+
+private:
+    // A window on the database through a proxy that can stop or freeze as the server would.
+    static std::unique_ptr<app::Tmain> windowThroughProxy(MeetingToday &data, test::FreezingProxy &proxy)
+    {
         data::ConnectionTarget throughProxy = data.database.target();
         throughProxy.host = QStringLiteral("127.0.0.1");
         throughProxy.port = proxy.port();
         app::TmainOptions options = data.options();
         options.database = throughProxy.toString();
-        app::Tmain window(options);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY2(window.startupError().isEmpty(), qPrintable(window.startupError()));
-        window.dxAlert()->setDuration(10 * 60 * 1000);
-        window.serverWatch()->setRetryInterval(50);
-        window.connection().setServerQuietSeconds(1);
+        auto window = std::make_unique<app::Tmain>(options);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()) || !window->startupError().isEmpty())
+            return nullptr;
+        window->dxAlert()->setDuration(10 * 60 * 1000);
+        return window;
+    }
+    // Clicks the meeting on the calendar and types into its minutes.
+    static QTextEdit *typeMinutes(app::Tmain &window, const QString &text)
+    {
         scheduler::SchedulerControl *sched = window.elements().sched;
-        QVERIFY(sched->selectEvent(sched->visibleEvents().first()));
+        sched->selectEvent(sched->visibleEvents().first());
         scheduler::DayView *day = sched->dayView();
         QTest::mouseClick(day, Qt::LeftButton, {}, day->layout().pieces().first().rect.center().toPoint());
         QTextEdit *minutes = window.elements().MOMEditor;
         minutes->setFocus();
-        QTest::keyClicks(minutes, QStringLiteral("Budget approved"));
-
-        proxy.freeze();
-        QAction *saveAll = window.commands().action(QStringLiteral("acSaveMeeting"));
-        saveAll->trigger();
+        QTest::keyClicks(minutes, text);
+        return minutes;
+    }
+    static QString alertTexts(app::Tmain &window)
+    {
         QStringList shown;
         for (const alerts::AlertWindow *alert : window.dxAlert()->shownAlerts())
             shown << alert->text();
-        QVERIFY2(shown.join(QLatin1Char('\n')).contains(QLatin1String("stopped answering")), qPrintable(shown.join(QLatin1Char('\n'))));
-        QVERIFY(saveAll->isEnabled());
-        QCOMPARE(minutes->toPlainText(), QStringLiteral("Budget approved"));
-
-        QSignalSpy back(window.serverWatch(), &app::ServerWatch::reconnected);
-        proxy.thaw();
-        QTRY_VERIFY_WITH_TIMEOUT(back.count() > 0, 30000);
-        saveAll->trigger();
-        QVERIFY(!saveAll->isEnabled());
+        return shown.join(QLatin1Char('\n'));
+    }
+    // The meeting's minutes as stored, as plain text.
+    static QString storedMinutes(MeetingToday &data)
+    {
         data::Connection direct;
-        QVERIFY(direct.open(data.database.target()));
-        const QString stored = direct.scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {data.meeting}).toString();
-        QVERIFY2(stored.contains(QLatin1String("Budget approved")), qPrintable(stored));
+        if (!direct.open(data.database.target()))
+            return direct.lastError();
+        QTextDocument document;
+        document.setHtml(direct.scalar(QStringLiteral("SELECT MEET_MOM FROM MEETING WHERE ID = ?"), {data.meeting}).toString());
+        return document.toPlainText();
     }
 };
 

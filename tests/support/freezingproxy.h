@@ -13,6 +13,8 @@ namespace quorv::test {
 // passing bytes either way and answers no new connection, while the kernel still accepts and
 // acknowledges everything. To a client that is a server whose process stopped or whose machine
 // paused. Thawing passes on what waited. A client that leaves takes its server connection along.
+// It can also stop as a server that shuts down does: every connection is closed and new ones are
+// refused until it starts again on the same port.
 class FreezingProxy
 {
 public:
@@ -35,6 +37,22 @@ public:
     {
         m_frozen = false;
         QMetaObject::invokeMethod(m_server, [&] { relayAll(); }, Qt::BlockingQueuedConnection);
+    }
+
+    void stop()
+    {
+        QMetaObject::invokeMethod(&m_context, [&] {
+            m_server->close();
+            for (QTcpSocket *client : m_server->findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly))
+                client->disconnectFromHost();
+        }, Qt::BlockingQueuedConnection);
+    }
+    bool start()
+    {
+        bool listening = false;
+        QMetaObject::invokeMethod(&m_context, [&] { listening = m_server->listen(QHostAddress::LocalHost, m_port); },
+                                  Qt::BlockingQueuedConnection);
+        return listening;
     }
 
 private:

@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSocketNotifier>
+#include <QThread>
 
 #include <algorithm>
 
@@ -71,12 +73,16 @@ QString postgreSqlOptions(const QString &given, int connectTimeoutSeconds)
     return options.join(QLatin1Char(';'));
 }
 
-// A libpq connection string value, quoted.
-QByteArray quotedOption(const QString &value)
+// The libpq connection under a QPSQL database, or null. The driver counts a connection it
+// lost as closed, though the connection is still there to ask why.
+PGconn *pgConnection(const QSqlDatabase &database)
 {
-    QByteArray quoted = value.toUtf8();
-    quoted.replace('\\', "\\\\").replace('\'', "\\'");
-    return '\'' + quoted + '\'';
+    if (!database.isValid())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
 }
 
 } // namespace
@@ -102,13 +108,14 @@ bool Connection::fail(const QString &message)
     return false;
 }
 
-QString Connection::errorText(const QSqlError &error) const
+QString Connection::errorText(const QSqlError &error)
 {
-    if (m_answerWatch && m_answerWatch->hasCut())
-        return strings::text(QStringLiteral("dataServerNotAnswering"))
-            .arg(m_target.displayName())
-            .arg(m_answerWatch->cutAfterSeconds());
-    return describe(error);
+    if (m_target.engine != Engine::PostgreSql || !noticeLoss())
+        return describe(error);
+    if (m_cutAfterSeconds > 0)
+        return strings::text(QStringLiteral("dataServerNotAnswering")).arg(m_target.displayName()).arg(m_cutAfterSeconds);
+    return strings::text(QStringLiteral("dataServerUnreachable"))
+        .arg(m_target.displayName(), m_lossReason.isEmpty() ? describe(error) : m_lossReason);
 }
 
 bool Connection::open(const ConnectionTarget &target, OpenMode mode)
@@ -118,6 +125,7 @@ bool Connection::open(const ConnectionTarget &target, OpenMode mode)
     m_lastError.clear();
     m_name = nextConnectionName();
     m_readOnly = mode == OpenMode::ReadOnly;
+    forgetLoss();
     const bool ok = target.engine == Engine::Sqlite ? openSqlite(mode) : openPostgreSql();
     if (!ok) {
         const QString error = m_lastError;
@@ -184,6 +192,11 @@ bool Connection::openPostgreSql()
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         return fail(strings::text(QStringLiteral("dataNoPostgreSqlDriver"))
                         .arg(m_target.displayName()));
+    return connectPostgreSql(10);
+}
+
+bool Connection::connectPostgreSql(int connectTimeoutSeconds)
+{
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     if (!m_target.host.isEmpty())
         m_db.setHostName(m_target.host);
@@ -194,16 +207,21 @@ bool Connection::openPostgreSql()
         m_db.setUserName(m_target.userName);
     if (!m_target.password.isEmpty())
         m_db.setPassword(m_target.password);
-    m_db.setConnectOptions(postgreSqlOptions(m_target.options, 10));
+    m_db.setConnectOptions(postgreSqlOptions(m_target.options, connectTimeoutSeconds));
     if (!m_db.open())
         return fail(strings::text(QStringLiteral("dataCannotConnect"))
                         .arg(m_target.displayName(), describe(m_db.lastError())));
+    if (PGconn *connection = pgConnection(m_db)) {
+        m_serverHost = QString::fromUtf8(PQhost(connection));
+        m_serverPort = QByteArray(PQport(connection)).toInt();
+    }
     return preparePostgreSqlSession();
 }
 
 bool Connection::preparePostgreSqlSession()
 {
     watchServerAnswers();
+    watchForLoss();
     if (!exec(QStringLiteral("SET client_min_messages TO warning"))
         || (m_readOnly && !exec(QStringLiteral("SET default_transaction_read_only = on"))))
         return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
@@ -213,21 +231,78 @@ bool Connection::preparePostgreSqlSession()
 void Connection::watchServerAnswers()
 {
     m_answerWatch.reset();
-    const QVariant handle = m_db.driver()->handle();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    PGconn *connection = pgConnection(m_db);
+    if (!connection || !ServerAnswerWatch::canWatch(PQsocket(connection)))
         return;
-    const int socket = PQsocket(*static_cast<PGconn *const *>(handle.data()));
-    if (!ServerAnswerWatch::canWatch(socket))
+    m_answerWatch = std::make_unique<ServerAnswerWatch>(PQsocket(connection), m_serverHost, m_serverPort,
+                                                        ServerAnswerWatch::Settings{});
+}
+
+void Connection::watchForLoss()
+{
+    PGconn *connection = pgConnection(m_db);
+    // Only where an event loop can run it.
+    if (!connection || PQsocket(connection) < 0 || !QThread::currentThread()->eventDispatcher())
         return;
-    QByteArray ping = "dbname=" + quotedOption(m_target.databaseName.isEmpty() ? QStringLiteral("postgres") : m_target.databaseName);
-    if (!m_target.host.isEmpty())
-        ping += " host=" + quotedOption(m_target.host);
-    if (m_target.port > 0)
-        ping += " port=" + QByteArray::number(m_target.port);
-    if (!m_target.userName.isEmpty())
-        ping += " user=" + quotedOption(m_target.userName);
-    m_answerWatch = std::make_unique<ServerAnswerWatch>(socket, QString::fromUtf8(ping),
-                                                        ServerAnswerWatch::Settings{m_serverQuietSeconds, 3});
+    m_lossNotifier = new QSocketNotifier(PQsocket(connection), QSocketNotifier::Read);
+    QObject::connect(m_lossNotifier, &QSocketNotifier::activated, m_lossNotifier, [this, connection] {
+        // Takes in what came, as the driver does for notifications (any that came stay queued
+        // for it); what came may be the end of the connection.
+        PQconsumeInput(connection);
+        noticeLoss();
+    });
+}
+
+bool Connection::noticeLoss()
+{
+    if (m_lost)
+        return true;
+    if (m_target.engine != Engine::PostgreSql || !m_db.isValid())
+        return false;
+    PGconn *connection = pgConnection(m_db);
+    if (connection && PQstatus(connection) == CONNECTION_OK)
+        return false;
+    m_lost = true;
+    m_lossReason = connection ? QString::fromUtf8(PQerrorMessage(connection)).section(QLatin1Char('\n'), 0, 0).trimmed()
+                              : QString();
+    m_cutAfterSeconds = m_answerWatch && m_answerWatch->hasCut() ? m_answerWatch->cutAfterSeconds() : 0;
+    // The notifier may be the caller: it goes once the event loop is back.
+    if (m_lossNotifier) {
+        m_lossNotifier->setEnabled(false);
+        m_lossNotifier->deleteLater();
+        m_lossNotifier = nullptr;
+    }
+    // The driver goes now, with the notifier it keeps for notifications on the socket libpq has
+    // closed (one left behind would watch a dead descriptor, or another connection's once the
+    // number is used again), and statements prepared on it are dropped without asking the server
+    // that is gone to free them.
+    dropDatabase();
+    if (m_lostHandler)
+        m_lostHandler();
+    return true;
+}
+
+void Connection::forgetLoss()
+{
+    m_lost = false;
+    m_lossReason.clear();
+    m_cutAfterSeconds = 0;
+}
+
+void Connection::dropDatabase()
+{
+    m_answerWatch.reset(); // before the socket it watches is closed
+    delete m_lossNotifier;
+    m_lossNotifier = nullptr;
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Connection::isLost()
+{
+    return m_target.engine == Engine::PostgreSql && !m_name.isEmpty() && noticeLoss();
 }
 
 bool Connection::isAlive()
@@ -246,27 +321,29 @@ bool Connection::reconnect()
         return false;
     if (m_target.engine == Engine::Sqlite)
         return m_db.isOpen();
-    m_answerWatch.reset(); // before the socket it watches is closed
-    m_db.close();
-    // A server that is still away is given little time: the window waits for each attempt.
-    m_db.setConnectOptions(postgreSqlOptions(m_target.options, 3));
+    // The old driver goes first: statements prepared on it are then dropped without asking the
+    // server that is gone to free them.
+    dropDatabase();
+    m_name = nextConnectionName();
     ++m_generation;
     // A copy: a hook may remove itself.
     const auto hooks = m_reconnectHooks;
     for (const auto &[id, hook] : hooks)
         hook();
     m_lastError.clear();
-    const bool connected = m_db.open();
-    const QString why = connected ? QString() : describe(m_db.lastError());
+    forgetLoss();
     // The server ended the transaction with the connection: what waited for its end is settled as
     // after a rollback, on the new connection where there is one.
-    while (m_transactionDepth > 0) {
-        --m_transactionDepth;
+    const int openLevels = m_transactionDepth;
+    m_transactionDepth = 0;
+    // A server that is still away is given little time.
+    const bool connected = connectPostgreSql(3);
+    for (int level = openLevels; level > 0; --level) {
+        m_transactionDepth = level - 1;
         levelEnded(false);
     }
-    if (!connected)
-        return fail(strings::text(QStringLiteral("dataCannotConnect")).arg(m_target.displayName(), why));
-    return preparePostgreSqlSession();
+    m_transactionDepth = 0;
+    return connected;
 }
 
 int Connection::addReconnectHook(std::function<void()> hook)
@@ -287,11 +364,7 @@ void Connection::close()
         return;
     while (m_transactionDepth > 0)
         rollbackTransaction();
-    m_answerWatch.reset(); // before the socket it watches is closed
-    if (m_db.isValid())
-        m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_name);
+    dropDatabase();
     m_name.clear();
 }
 
@@ -307,6 +380,8 @@ sqlite3 *Connection::sqliteHandle() const
 
 bool Connection::exec(const QString &sql, const QVariantList &parameters)
 {
+    if (!m_db.isOpen())
+        return fail(errorText({}));
     QSqlQuery query(m_db);
     bool ok = parameters.isEmpty() ? query.exec(sql) : query.prepare(sql);
     if (ok && !parameters.isEmpty()) {
@@ -318,6 +393,10 @@ bool Connection::exec(const QString &sql, const QVariantList &parameters)
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &parameters)
 {
+    if (!m_db.isOpen()) {
+        fail(errorText({}));
+        return {};
+    }
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {

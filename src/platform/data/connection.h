@@ -12,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+class QSocketNotifier;
 
 namespace quorv::data {
 
@@ -43,14 +44,11 @@ public:
     sqlite3 *sqliteHandle() const;
     QString lastError() const { return m_lastError; }
     // The message for a failed statement on this connection: the server's own words, or, when
-    // the server stopped answering and the connection was cut, that.
-    QString errorText(const QSqlError &error) const;
+    // the connection is lost (the server stopped, froze, or ended the session), that.
+    QString errorText(const QSqlError &error);
 
     // How long SQLite waits for another program's lock before it gives up.
     void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
-    // How long a PostgreSQL request may go without an answer before the server is asked whether
-    // it answers at all; when it does not, the connection is cut (see ServerAnswerWatch).
-    void setServerQuietSeconds(int seconds) { m_serverQuietSeconds = seconds; }
 
     // Runs one statement with positional parameters; false with lastError() on failure.
     bool exec(const QString &sql, const QVariantList &parameters = {});
@@ -83,6 +81,17 @@ public:
 
     // Whether the server still answers (a trivial statement); an SQLite file always does while open.
     bool isAlive();
+    // A PostgreSQL connection the server closed or a statement found cut; it is closed then, and
+    // stays lost until reconnect(). The server closing an idle connection (stopped, restarted, or
+    // the session ended by an administrator) is noticed at once by the event loop of the
+    // connection's thread.
+    bool isLost();
+    // Runs once each time the connection is found lost, possibly from inside a failing statement.
+    void setLostHandler(std::function<void()> handler) { m_lostHandler = std::move(handler); }
+    // Where the PostgreSQL server is, for asking whether it answers (ServerProbe): a host, or the
+    // folder of a local socket, and the port.
+    QString serverHost() const { return m_serverHost; }
+    int serverPort() const { return m_serverPort; }
     // Connects again to the same database after the server went away or dropped this connection.
     // Whatever transaction was open is gone (the server rolled it back). Statements prepared before
     // belong to the old connection: their owners drop them in a hook, run while it is closed.
@@ -96,8 +105,16 @@ public:
 private:
     bool openSqlite(OpenMode mode);
     bool openPostgreSql();
+    bool connectPostgreSql(int connectTimeoutSeconds);
     bool preparePostgreSqlSession();
     void watchServerAnswers();
+    void watchForLoss();
+    // Whether the PostgreSQL connection is lost; the first time it is found so, it is closed, with
+    // what watches its socket, and the handler runs.
+    bool noticeLoss();
+    void forgetLoss();
+    // Closes the database and removes its driver.
+    void dropDatabase();
     bool fail(const QString &message);
     bool execTransactionStatement(const QString &sql);
     // Settles the registered actions once a level has ended and m_transactionDepth counts the
@@ -116,8 +133,14 @@ private:
     QString m_name;
     QString m_lastError;
     int m_busyTimeout = 5000;
-    int m_serverQuietSeconds = 5;
     std::unique_ptr<ServerAnswerWatch> m_answerWatch;
+    QString m_serverHost;
+    int m_serverPort = 0;
+    QSocketNotifier *m_lossNotifier = nullptr;
+    bool m_lost = false;
+    QString m_lossReason; // the server's or libpq's words
+    int m_cutAfterSeconds = 0; // when ServerAnswerWatch cut the connection
+    std::function<void()> m_lostHandler;
     bool m_readOnly = false; // kept when a dropped connection is made again
     int m_transactionDepth = 0;
     int m_generation = 0;

@@ -162,6 +162,10 @@ bool readSqlite(sqlite3 *db, const QString &sql, const QVariantList &parameters,
 bool readGeneric(Connection &connection, const QString &sql, const QVariantList &parameters, const ResultReader &reader,
                  QString *error, const QBitArray &readOnDemand)
 {
+    if (!connection.isOpen()) { // the server went away and has not come back yet
+        *error = connection.errorText({});
+        return false;
+    }
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {

@@ -1,6 +1,6 @@
 #include "serveranswerwatch.h"
 
-#include <libpq-fe.h>
+#include "serverprobe.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -21,8 +21,8 @@ bool tcpInfo(int socket, tcp_info &info)
 
 } // namespace
 
-ServerAnswerWatch::ServerAnswerWatch(int socket, QString pingOptions, Settings settings)
-    : m_socket(socket), m_pingOptions(std::move(pingOptions)), m_settings(settings)
+ServerAnswerWatch::ServerAnswerWatch(int socket, QString host, int port, Settings settings)
+    : m_socket(socket), m_host(std::move(host)), m_port(port), m_settings(settings)
 {
     m_thread = std::jthread([this](const std::stop_token &stop) { run(stop); });
 }
@@ -57,20 +57,17 @@ int ServerAnswerWatch::unansweredMilliseconds() const
 
 bool ServerAnswerWatch::serverAnswers() const
 {
-    const QByteArray options = m_pingOptions.toUtf8() + " connect_timeout="
-                               + QByteArray::number(m_settings.pingTimeoutSeconds);
-    // A refused or rejected connection is an answer too: the server's process is running.
-    return PQping(options.constData()) != PQPING_NO_RESPONSE;
+    return postgreSqlAnswers(m_host, m_port, m_settings.pingTimeoutMilliseconds);
 }
 
 void ServerAnswerWatch::run(const std::stop_token &stop)
 {
-    const int quietMilliseconds = m_settings.quietSeconds * 1000;
+    const int quietMilliseconds = m_settings.quietMilliseconds;
     int askAt = quietMilliseconds;
     int lastWaited = 0;
     std::unique_lock lock(m_mutex);
     while (!stop.stop_requested()) {
-        m_wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+        m_wake.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
         if (stop.stop_requested())
             return;
         const int waited = unansweredMilliseconds();
@@ -87,7 +84,7 @@ void ServerAnswerWatch::run(const std::stop_token &stop)
         if (stop.stop_requested() || unansweredMilliseconds() < waited)
             continue; // stopping, or the answer came meanwhile
         // Wakes the statement blocked on the socket; the descriptor stays the connection's to close.
-        m_cutAfterSeconds = std::max(1, unansweredMilliseconds() / 1000);
+        m_cutAfterSeconds = std::max(1, (unansweredMilliseconds() + 500) / 1000);
         shutdown(m_socket, SHUT_RDWR);
         return;
     }

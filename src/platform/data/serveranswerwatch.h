@@ -12,29 +12,29 @@ namespace quorv::data {
 // Guards one PostgreSQL connection against a server that stops answering while the connection
 // still stands: a paused machine, a stopped server process, a network that swallows packets.
 // Keepalives cannot see those (the peer's kernel still acknowledges), and a statement timeout is
-// enforced by the very server that froze. So a thread looks at the socket every second: when a
-// request has gone out and no byte has come back for a while, it asks the server for a new
-// connection; when that gets no answer either, it shuts the socket down. The statement waiting on
+// enforced by the very server that froze. So a thread looks at the socket five times a second:
+// when a request has gone out and no byte has come back for a second, it asks whether the server
+// answers at all (postgreSqlAnswers); when it does not, it shuts the socket down. The statement waiting on
 // it then fails at once and the program can say so, keep what was typed and connect again later.
 // A server that answers new connections is only busy (a long statement, a lock): it is waited for.
+// All told the window waits for a frozen server about two seconds.
 class ServerAnswerWatch
 {
 public:
     struct Settings
     {
-        int quietSeconds = 5;         // no answer for this long before the server is asked
-        int pingTimeoutSeconds = 3;   // how long a new connection may take to be answered
+        int quietMilliseconds = 1000;      // no answer for this long before the server is asked
+        int pingTimeoutMilliseconds = 800; // how long the server may take to answer that
     };
 
-    // socket: the connection's descriptor; pingOptions: a libpq connection string naming the
-    // server (host, port, dbname, user) used to ask whether it answers at all.
-    ServerAnswerWatch(int socket, QString pingOptions, Settings settings);
+    // socket: the connection's descriptor; host and port: the server's, to ask whether it answers.
+    ServerAnswerWatch(int socket, QString host, int port, Settings settings);
     // Stops and joins the thread: afterwards the socket is never touched again.
     ~ServerAnswerWatch();
     ServerAnswerWatch(const ServerAnswerWatch &) = delete;
     ServerAnswerWatch &operator=(const ServerAnswerWatch &) = delete;
 
-    // Whether the watch shut the socket down, and after how many seconds without an answer.
+    // Whether the watch shut the socket down, and after how many seconds without an answer (at least 1).
     bool hasCut() const { return m_cutAfterSeconds.load() > 0; }
     int cutAfterSeconds() const { return m_cutAfterSeconds.load(); }
 
@@ -48,7 +48,8 @@ private:
     bool serverAnswers() const;
 
     const int m_socket;
-    const QString m_pingOptions;
+    const QString m_host;
+    const int m_port;
     const Settings m_settings;
     std::atomic<int> m_cutAfterSeconds{0};
     std::mutex m_mutex;

@@ -21,6 +21,12 @@ TableWriter::~TableWriter()
 
 QSqlQuery *TableWriter::statement(const QByteArray &key, const std::function<QString()> &build)
 {
+    // The server went away and has not come back yet: statements of the connection lost are
+    // not to be touched.
+    if (!m_connection.isOpen()) {
+        m_lastError = m_connection.errorText({});
+        return nullptr;
+    }
     auto it = m_statements.find(key);
     if (it == m_statements.end()) {
         QSqlQuery query(m_connection.database());

@@ -406,7 +406,6 @@ private Q_SLOTS:
         throughProxy.host = QStringLiteral("127.0.0.1");
         throughProxy.port = proxy.port();
         Connection connection;
-        connection.setServerQuietSeconds(1);
         QVERIFY2(connection.open(throughProxy), qPrintable(connection.lastError()));
         QVERIFY(connection.exec(QStringLiteral("CREATE TABLE ITEM (NAME text)")));
         QVERIFY(connection.exec(QStringLiteral("INSERT INTO ITEM (NAME) VALUES ('kept')")));
@@ -433,7 +432,6 @@ private Q_SLOTS:
         test::TestDatabase database;
         QVERIFY2(database.isValid(), qPrintable(database.error()));
         Connection connection;
-        connection.setServerQuietSeconds(1);
         auto target = database.target();
         target.host = QStringLiteral("127.0.0.1");
         QVERIFY2(connection.open(target), qPrintable(connection.lastError()));
