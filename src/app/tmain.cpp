@@ -4,6 +4,7 @@
 #include "content/attachmentscontroller.h"
 #include "content/documentarea.h"
 #include "content/reportcontroller.h"
+#include "db/databasecheck.h"
 #include "db/meetingqueries.h"
 #include "db/meetingstorage.h"
 #include "db/teamchanges.h"
@@ -632,7 +633,38 @@ bool Tmain::connectDatabase()
     if (!m_team->start(&error))
         m_alerts->show(catalogueText(QStringLiteral("msgWarning")), error, 93);
     m_serverWatch->start();
+    if (!db::accountMayChange(m_connection))
+        showReadOnly();
     return true;
+}
+
+void Tmain::showReadOnly()
+{
+    m_readOnly = true;
+    setWindowTitle(QStringLiteral("Quorv — %1").arg(i18n::text(QStringLiteral("readOnlyTitle"))));
+    m_alerts->show(catalogueText(QStringLiteral("msgInfo")),
+                   i18n::text(QStringLiteral("readOnlyAccount")).arg(m_connection.target().displayName()), 93);
+    // The grids' rows cannot be edited; the calendar's edits reach the server, which refuses them
+    // in words.
+    for (data::Dataset *query : m_queries->all())
+        query->setReadOnly(query != m_queries->DsetMeetings && query != m_queries->dsetMeeting);
+    m_elements.MOMEditor->setReadOnly(true);
+    m_elements.cxDBMemo1->setReadOnly(true);
+    m_meetings->setReadOnly(true);
+    // What would write stays off, whatever later enables it.
+    static const char *const writing[] = {"acAddMeeting", "acDeleteMeeting", "acAddParticipant", "acDeleteParticipant",
+                                          "acSaveParticipant", "acAddAssignment", "acDeleteAssignment", "acSaveMeeting",
+                                          "acReccurency", "acCalendarImport", "acResourceEditor", "acDeleteAtt"};
+    for (const char *name : writing) {
+        QAction *action = m_commands->action(QString::fromLatin1(name));
+        if (!action)
+            continue;
+        action->setEnabled(false);
+        connect(action, &QAction::changed, action, [action] {
+            if (action->isEnabled())
+                action->setEnabled(false);
+        });
+    }
 }
 
 } // namespace quorv::app

@@ -99,6 +99,8 @@ public:
     int langCode() const;
     // The failure of the last attempt to connect, empty when connected.
     QString startupError() const { return m_startupError; }
+    // The account may only read the database: what would write is off.
+    bool isReadOnly() const { return m_readOnly; }
     bool isDateNavigatorShown() const;
 
 public Q_SLOTS:
@@ -123,6 +125,7 @@ private:
     void routeSharedKeys();
     void GetVersion();
     bool connectDatabase();
+    void showReadOnly();
     void setDateNavigatorShown(bool shown);
     void setSchedulerPanelWidth(int panelWidth);
     void buildCalendar();
@@ -161,6 +164,7 @@ private:
     ShortcutRouter *m_router = nullptr;
     alerts::AlertManager *m_alerts = nullptr;
     bool m_shownOnce = false;
+    bool m_readOnly = false;
     QString m_startupError;
 };
 

@@ -129,4 +129,19 @@ CheckReport checkDatabase(data::Connection &connection)
     return report;
 }
 
+bool accountMayChange(data::Connection &connection)
+{
+    if (connection.engine() != data::Engine::PostgreSql)
+        return true;
+    QStringList tables;
+    for (const TableDef &table : storedTables())
+        tables << QStringLiteral("('%1')").arg(table.name);
+    const QVariant may = connection.scalar(
+        QStringLiteral("SELECT bool_and(has_table_privilege(t, 'INSERT') AND has_table_privilege(t, 'UPDATE') "
+                       "AND has_table_privilege(t, 'DELETE')) FROM (VALUES %1) AS tables(t)")
+            .arg(tables.join(QLatin1Char(','))));
+    // A failed look changes nothing: the writes themselves then say what the server refuses.
+    return !may.isValid() || may.toBool();
+}
+
 } // namespace quorv::db

@@ -16,4 +16,8 @@ struct CheckReport
 // schema, and the row count of each table. Changes nothing.
 CheckReport checkDatabase(data::Connection &connection);
 
+// Whether the connection's account may change the meeting database: insert, update and delete
+// in each of its tables. An SQLite file that opened may be written (opening checks that).
+bool accountMayChange(data::Connection &connection);
+
 } // namespace quorv::db

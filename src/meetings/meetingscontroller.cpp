@@ -252,7 +252,7 @@ bool MeetingsController::schedIsWorkTime(const QDateTime &time)
 
 bool MeetingsController::schedBeforeDragEvent(const scheduler::Occurrence &) const
 {
-    return m_context.sched->selectedEvents().size() == 1;
+    return !m_readOnly && m_context.sched->selectedEvents().size() == 1;
 }
 
 bool MeetingsController::schedDragOver(const scheduler::DayView::DragTarget &target) const

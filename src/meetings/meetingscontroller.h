@@ -93,6 +93,8 @@ public:
 
     static bool schedIsWorkTime(const QDateTime &time);
     bool schedBeforeDragEvent(const scheduler::Occurrence &occurrence) const;
+    // A database that may only be read: meetings are not dragged.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool schedDragOver(const scheduler::DayView::DragTarget &target) const;
     // Selects and shows the meeting if the calendar displays it; false (nothing changed) when not.
     bool GotoEventByID(qint64 id);
@@ -118,6 +120,7 @@ private:
 
     MeetingsContext m_context;
     QPointer<scheduler::TimeHint> m_hint;
+    bool m_readOnly = false;
 };
 
 } // namespace quorv::meetings

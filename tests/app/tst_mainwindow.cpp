@@ -16,6 +16,7 @@
 #include "tmain.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -76,7 +77,14 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QUORV_REQUIRE_ENGINE(); }
+    void init()
+    {
+        QUORV_REQUIRE_ENGINE();
+        // Each of these has been a fault: a notifier left on a closed socket, statements freed on
+        // a gone server or run on a closed connection, an editor committed to the wrong view.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(
+            "QSocketNotifier: Invalid socket|Unable to free statement|database not open|editor that does not belong")));
+    }
 
     void showingOpensANewDatabase()
     {
@@ -389,6 +397,49 @@ private Q_SLOTS:
         QTRY_COMPARE(back.count(), 1);
         QCOMPARE(storedMinutes(data), QStringLiteral("Budget approved"));
         QVERIFY(!saveAll->isEnabled());
+    }
+
+    // An account that may only read: the window opens, says so once in words, and switches off
+    // what would write; a change that reaches the server anyway is refused in words, not a code.
+    void anAccountThatMayOnlyReadOpensTheDatabaseToRead()
+    {
+        if (test::testEngine() != data::Engine::PostgreSql)
+            QSKIP("accounts are the server's");
+        MeetingToday data;
+        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
+        data::Connection administrator;
+        QVERIFY(administrator.open(data.database.target()));
+        const QString reader = QStringLiteral("quorv_reader_%1").arg(QCoreApplication::applicationPid());
+        administrator.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(reader));
+        QVERIFY2(administrator.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader)), qPrintable(administrator.lastError()));
+        QVERIFY(administrator.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(reader)));
+        {
+            data::ConnectionTarget asReader = data.database.target();
+            asReader.userName = reader;
+            app::TmainOptions options = data.options();
+            options.database = asReader.toString();
+            app::Tmain window(options);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY2(window.startupError().isEmpty(), qPrintable(window.startupError()));
+            QVERIFY(window.isReadOnly());
+            QVERIFY2(alertTexts(window).contains(QLatin1String("You may only read")), qPrintable(alertTexts(window)));
+            QCOMPARE(window.evStorage()->eventCount(), 1);
+            for (const char *name : {"acAddMeeting", "acDeleteMeeting", "acAddParticipant", "acSaveMeeting", "acCalendarImport"})
+                QVERIFY2(!window.commands().action(QString::fromLatin1(name))->isEnabled(), name);
+            QVERIFY(window.elements().MOMEditor->isReadOnly());
+            QVERIFY(!window.queries()->dsetParticipants->append());
+
+            auto moved = window.evStorage()->event(data.meeting);
+            moved.start = moved.start.addSecs(1800);
+            moved.finish = moved.finish.addSecs(1800);
+            QVERIFY(!window.evStorage()->changeEvent(moved));
+            const QString refusal = window.evStorage()->lastError();
+            QVERIFY2(refusal.contains(QLatin1String("You may only read")) && !refusal.contains(QLatin1String("42501")),
+                     qPrintable(refusal));
+        }
+        QVERIFY(administrator.exec(QStringLiteral("DROP OWNED BY %1").arg(reader)));
+        QVERIFY(administrator.exec(QStringLiteral("DROP ROLE %1").arg(reader)));
     }
 
 private:

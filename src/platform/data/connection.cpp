@@ -110,7 +110,13 @@ bool Connection::fail(const QString &message)
 
 QString Connection::errorText(const QSqlError &error)
 {
-    if (m_target.engine != Engine::PostgreSql || !noticeLoss())
+    if (m_target.engine != Engine::PostgreSql)
+        return describe(error);
+    // A role that may only read, or a session made read-only: the server's code is no message.
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("42501") || code == QLatin1String("25006"))
+        return strings::text(QStringLiteral("dataMayOnlyRead")).arg(m_target.displayName());
+    if (!noticeLoss())
         return describe(error);
     if (m_cutAfterSeconds > 0)
         return strings::text(QStringLiteral("dataServerNotAnswering")).arg(m_target.displayName()).arg(m_cutAfterSeconds);
