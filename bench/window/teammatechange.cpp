@@ -215,6 +215,47 @@ void teammate_change_visible(benchmark::State &state)
     state.counters["ms"] = milliseconds;
 }
 
+// The teammate renames a room; the time from its COMMIT until this side's storage, which gives the
+// calendar its room columns, holds the new name.
+void teammate_room_visible(benchmark::State &state)
+{
+    TeamScene &scene = teamScene();
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    double milliseconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        const QString name = QStringLiteral("Renamed room %1").arg(round++);
+        QEventLoop loop;
+        std::optional<Clock::time_point> seen;
+        const auto look = [&] {
+            if (!seen && scene.storage->resource(QVariant(1)).name == name) {
+                seen = Clock::now();
+                loop.quit();
+            }
+        };
+        QObject::connect(scene.storage.get(), &scheduler::EventStorage::resourcesChanged, &loop, look);
+        QTimer::singleShot(giveUpMilliseconds, &loop, &QEventLoop::quit);
+        const auto committing = Clock::now();
+        if (!scene.teammate.exec(QStringLiteral("UPDATE RESOURCES SET RESOURCE_NAME = ? WHERE RESOURCE_ID = 1"), {name})) {
+            state.SkipWithError(scene.teammate.lastError().toUtf8().constData());
+            break;
+        }
+        loop.exec();
+        if (!seen) {
+            state.SkipWithError("the renamed room did not arrive within 10 s");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(*seen - committing).count();
+        state.SetIterationTime(seconds);
+        milliseconds = seconds * 1000.0;
+    }
+    state.counters["ms"] = milliseconds;
+}
+
 // The teammate imports meetings in one transaction; the time from its COMMIT until this side's
 // storage holds them all, and the longest time this side's event loop did not answer meanwhile.
 void teammate_bulk_import_visible(benchmark::State &state)
@@ -286,7 +327,7 @@ void addTeammateFigures()
 {
     if (adminUrl().isEmpty()) {
         atFinish([] {
-            std::printf("# teammate_change_visible_ms, teammate_bulk_import_visible_ms: not measured, "
+            std::printf("# teammate_change_visible_ms, teammate_room_visible_ms, teammate_bulk_import_visible_ms: not measured, "
                         "QUORV_BENCH_POSTGRESQL names no PostgreSQL server\n");
         });
         return;
@@ -298,6 +339,13 @@ void addTeammateFigures()
         ->Repetitions(movedMeetings)
         ->DisplayAggregatesOnly();
     addCounter("teammate_change_visible_ms", "teammate_change_visible", "ms", 1000);
+    benchmark::RegisterBenchmark("teammate_room_visible", teammate_room_visible)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly();
+    addCounter("teammate_room_visible_ms", "teammate_room_visible", "ms", 1000);
     benchmark::RegisterBenchmark("teammate_bulk_import_visible", teammate_bulk_import_visible)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

@@ -5,6 +5,7 @@
 #include "platform/strings/stringsstore.h"
 
 #include <QAtomicInt>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@
 namespace quorv::data {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcServerNotices, "quorv.data.server")
 
 QString nextConnectionName()
 {
@@ -228,6 +231,12 @@ bool Connection::preparePostgreSqlSession()
 {
     watchServerAnswers();
     watchForLoss();
+    // The server's notices (a warning, or the word it sends when it ends the session) go to the
+    // log, not raw to stderr.
+    if (PGconn *connection = pgConnection(m_db))
+        PQsetNoticeProcessor(connection, [](void *, const char *message) {
+            qCInfo(lcServerNotices).noquote() << QString::fromUtf8(message).trimmed();
+        }, nullptr);
     if (!exec(QStringLiteral("SET client_min_messages TO warning"))
         || (m_readOnly && !exec(QStringLiteral("SET default_transaction_read_only = on"))))
         return fail(strings::text(QStringLiteral("dataCannotUseServer")).arg(m_target.displayName(), m_lastError));
