@@ -332,14 +332,24 @@ private Q_SLOTS:
         QVERIFY2(window.evStorage()->changeEvent(moved), qPrintable(window.evStorage()->lastError()));
     }
 
-    // The server stops (shut down for an upgrade) while minutes are typed: the user is told at
-    // once, without a statement being needed; "Save all" says in words why it cannot store; the
-    // minutes stay, and once the server is back the window connects by itself and saves them into
-    // the meeting they were typed for.
-    void aStoppedServerIsToldAndTheWorkSavedWhenItIsBack()
+    // The server stops (shut down for an upgrade) or freezes (its process stopped, its machine
+    // paused) while minutes are typed. A stopped server is told at once, without a statement; a
+    // frozen one is found out by "Save all" within seconds instead of it waiting for ever. "Save
+    // all" says in words why it cannot store, the minutes stay in the editor, and once the server
+    // answers again the window connects by itself and saves them into the meeting they were typed for.
+    void aServerThatGoesAwayLosesNothing_data()
+    {
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<QString>("saveAllSays");
+        QTest::newRow("stopped") << true << QStringLiteral("cannot be reached");
+        QTest::newRow("frozen") << false << QStringLiteral("stopped answering");
+    }
+    void aServerThatGoesAwayLosesNothing()
     {
         if (test::testEngine() != data::Engine::PostgreSql)
-            QSKIP("a file does not stop like a server");
+            QSKIP("a file does not go away like a server");
+        QFETCH(bool, stops);
+        QFETCH(QString, saveAllSays);
         MeetingToday data;
         QVERIFY2(data.setUp(), qPrintable(data.database.error()));
         test::FreezingProxy proxy(data.database.target().host, quint16(data.database.target().port));
@@ -348,55 +358,32 @@ private Q_SLOTS:
         app::Tmain &window = *shown;
         QTextEdit *minutes = typeMinutes(window, QStringLiteral("Budget approved"));
 
-        proxy.stop();
-        QTRY_VERIFY(window.serverWatch()->isOffline());
-        QVERIFY2(alertTexts(window).contains(QLatin1String("cannot be reached")), qPrintable(alertTexts(window)));
-
+        if (stops) {
+            proxy.stop();
+            QTRY_VERIFY(window.serverWatch()->isOffline());
+            QVERIFY2(alertTexts(window).contains(QLatin1String("cannot be reached")), qPrintable(alertTexts(window)));
+        } else {
+            proxy.freeze();
+        }
         QAction *saveAll = window.commands().action(QStringLiteral("acSaveMeeting"));
-        const int alertsBefore = int(window.dxAlert()->shownAlerts().size());
+        const qsizetype alertsBefore = window.dxAlert()->shownAlerts().size();
         saveAll->trigger();
-        const QList<alerts::AlertWindow *> alertsNow = window.dxAlert()->shownAlerts();
-        QVERIFY(alertsNow.size() > alertsBefore);
-        QVERIFY2(alertsNow.last()->text().contains(QLatin1String("cannot be reached")), qPrintable(alertsNow.last()->text()));
+        QVERIFY(window.dxAlert()->shownAlerts().size() > alertsBefore);
+        const QString said = window.dxAlert()->shownAlerts().last()->text();
+        QVERIFY2(said.contains(saveAllSays), qPrintable(said));
         QVERIFY(saveAll->isEnabled());
         QCOMPARE(minutes->toPlainText(), QStringLiteral("Budget approved"));
+        QTRY_VERIFY(window.serverWatch()->isOffline());
 
         QSignalSpy back(window.serverWatch(), &app::ServerWatch::reconnected);
-        QVERIFY(proxy.start());
+        if (stops)
+            QVERIFY(proxy.start());
+        else
+            proxy.thaw();
         QTRY_COMPARE(back.count(), 1);
         QCOMPARE(storedMinutes(data), QStringLiteral("Budget approved"));
         QVERIFY(!saveAll->isEnabled());
         QCOMPARE(window.meetingsController()->detailMeetingId(), qint64(data.meeting));
-    }
-
-    // The server stops answering (its process stopped, its machine paused) while minutes are
-    // typed: "Save all" says so within seconds instead of waiting for ever, the minutes stay in
-    // the editor, and once the server answers again the window connects by itself and saves them.
-    void aFrozenServerLosesNothing()
-    {
-        if (test::testEngine() != data::Engine::PostgreSql)
-            QSKIP("a file does not freeze like a server");
-        MeetingToday data;
-        QVERIFY2(data.setUp(), qPrintable(data.database.error()));
-        test::FreezingProxy proxy(data.database.target().host, quint16(data.database.target().port));
-        const auto shown = windowThroughProxy(data, proxy);
-        QVERIFY(shown);
-        app::Tmain &window = *shown;
-        QTextEdit *minutes = typeMinutes(window, QStringLiteral("Budget approved"));
-
-        proxy.freeze();
-        QAction *saveAll = window.commands().action(QStringLiteral("acSaveMeeting"));
-        saveAll->trigger();
-        QVERIFY2(alertTexts(window).contains(QLatin1String("stopped answering")), qPrintable(alertTexts(window)));
-        QVERIFY(saveAll->isEnabled());
-        QCOMPARE(minutes->toPlainText(), QStringLiteral("Budget approved"));
-        QTRY_VERIFY(window.serverWatch()->isOffline());
-
-        QSignalSpy back(window.serverWatch(), &app::ServerWatch::reconnected);
-        proxy.thaw();
-        QTRY_COMPARE(back.count(), 1);
-        QCOMPARE(storedMinutes(data), QStringLiteral("Budget approved"));
-        QVERIFY(!saveAll->isEnabled());
     }
 
     // An account that may only read: the window opens, says so once in words, and switches off
