@@ -188,6 +188,10 @@ void Tmain::buildCalendar()
     m_shown = new meetings::ShownMeeting(shownParts, this);
     m_shown->setConflictResolver(
         [this](const meetings::TextConflict &conflict) { return meetings::TextConflictDialog::ask(conflict, this); });
+    // The meeting dialog's description is the agenda: a teammate's agenda is shown beside the user's.
+    m_editing->setDescriptionConflict([this](const QString &subject, const QString &theirs, const QString &yours) {
+        return meetings::TextConflictDialog::ask({meetings::TextConflict::Text::Agenda, subject, theirs, yours}, this);
+    });
     meetings::MeetingsContext context;
     context.window = this;
     context.queries = m_queries;

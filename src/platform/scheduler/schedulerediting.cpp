@@ -66,8 +66,9 @@ SchedulerEditing::SchedulerEditing(SchedulerControl *control, QObject *parent)
         EventDialog dialog(m_control->stringsStore(), m_control);
         dialog.setResources(m_control->storage()->resources());
         dialog.setEvent(series);
-        if (run(dialog) == QDialog::Accepted)
-            storeFromDialog(dialog, series, {}, OccurrenceChoice::Scope::Series);
+        while (run(dialog) == QDialog::Accepted && !storeFromDialog(dialog, series, {}, OccurrenceChoice::Scope::Series).has_value())
+            ; // back to the dialog, with what the user typed
+
     });
     connect(m_menus, &SchedulerMenus::deleteRequested, this, [this, underMenu] { deleteOccurrences({underMenu()}); });
     connect(m_menus, &SchedulerMenus::labelRequested, this,
@@ -146,21 +147,35 @@ bool SchedulerEditing::openEvent(const Occurrence &occurrence)
     EventDialog dialog(m_control->stringsStore(), m_control);
     dialog.setResources(storage->resources());
     dialog.setEvent(shown);
-    if (run(dialog) != QDialog::Accepted)
-        return false;
-    return storeFromDialog(dialog, shown, occurrence, scope);
+    for (;;) {
+        if (run(dialog) != QDialog::Accepted)
+            return false;
+        if (const std::optional<bool> stored = storeFromDialog(dialog, shown, occurrence, scope))
+            return *stored;
+        // Back to the dialog, with what the user typed.
+    }
 }
 
-bool SchedulerEditing::storeFromDialog(EventDialog &dialog, const SchedulerEvent &read, const Occurrence &occurrence,
-                                       std::optional<OccurrenceChoice::Scope> scope)
+std::optional<bool> SchedulerEditing::storeFromDialog(EventDialog &dialog, const SchedulerEvent &shown,
+                                                      const Occurrence &occurrence, std::optional<OccurrenceChoice::Scope> scope)
 {
     EventStorage *storage = m_control->storage();
     SchedulerEvent edited = dialog.event();
+    SchedulerEvent read = shown;
     const bool newOccurrence = scope == OccurrenceChoice::Scope::Occurrence && occurrence.isGenerated();
     // Only what the user changed is stored, over what somebody else may have stored meanwhile.
     if (const SchedulerEvent current = newOccurrence ? SchedulerEvent() : storage->event(edited.id);
         current.id != 0 && edited.id == read.id) {
         EventMerge merge = mergeEdit(read, edited, current);
+        // A description both changed is a text to compare and merge, not a choice of sides.
+        if (m_chooseDescription && merge.conflicts.contains(QLatin1String("calendarPropertyDescription"))) {
+            const std::optional<QString> chosen = m_chooseDescription(current.caption, current.message, edited.message);
+            if (!chosen)
+                return std::nullopt;
+            edited.message = *chosen;
+            read.message = current.message; // settled: the chosen text is the user's change
+            merge = mergeEdit(read, edited, current);
+        }
         if (!merge.conflicts.isEmpty()) {
             QStringList properties;
             for (const QString &identity : std::as_const(merge.conflicts))

@@ -46,6 +46,12 @@ public:
     // Asked when somebody else changed what the user changed in the event dialog meanwhile: true
     // keeps the user's values, false takes the stored ones.
     void setConflictQuestion(Confirmation question) { m_keepMine = std::move(question); }
+    // Asked when somebody else changed the description (a meeting's agenda) the user changed in the
+    // event dialog meanwhile, with the event's subject, their text and the user's: the text to
+    // store (either, or the two merged), or none to go back to the dialog. Without it the
+    // description is one more property of the question above.
+    using TextChoice = std::function<std::optional<QString>(const QString &subject, const QString &theirs, const QString &yours)>;
+    void setDescriptionConflict(TextChoice choice) { m_chooseDescription = std::move(choice); }
 
     SchedulerMenus *menus() const { return m_menus; }
     ReminderScheduler *reminders() const { return m_reminders; }
@@ -70,9 +76,10 @@ Q_SIGNALS:
     void eventStored(qint64 id);
 
 private:
-    // Stores what the dialog changed of `read` (the event it was opened with), over the event as
+    // Stores what the dialog changed of `shown` (the event it was opened with), over the event as
     // stored now.
-    bool storeFromDialog(EventDialog &dialog, const SchedulerEvent &read, const Occurrence &occurrence,
+    // Stores the dialog's event; none when the user went back to the dialog.
+    std::optional<bool> storeFromDialog(EventDialog &dialog, const SchedulerEvent &shown, const Occurrence &occurrence,
                          std::optional<OccurrenceChoice::Scope> scope);
     void newEventForSelection(bool allDay, bool recurring);
     void changeStoredEvent(qint64 id, const std::function<void(SchedulerEvent &)> &change);
@@ -90,6 +97,7 @@ private:
     ScopeQuestion m_askScope;
     Confirmation m_confirm;
     Confirmation m_keepMine;
+    TextChoice m_chooseDescription;
 };
 
 } // namespace quorv::scheduler

@@ -41,6 +41,8 @@ struct Editing
                 return int(QDialog::Rejected);
             SchedulerEvent edited = eventDialog->event();
             edited.caption = newCaption;
+            if (newMessage)
+                edited.message = *newMessage;
             eventDialog->setEvent(edited);
             if (whileOpen)
                 whileOpen();
@@ -73,6 +75,7 @@ struct Editing
     qint64 series = 0;
     bool answer = true;
     QString newCaption = QStringLiteral("Changed");
+    std::optional<QString> newMessage;
     std::optional<OccurrenceChoice::Scope> scope = OccurrenceChoice::Scope::Occurrence;
     bool confirm = true;
     // What somebody else does while the dialog is open.
@@ -138,6 +141,45 @@ private Q_SLOTS:
         QTEST(int(e.conflictQuestions.size()), "questions");
         if (!e.conflictQuestions.isEmpty())
             QVERIFY2(e.conflictQuestions.first().contains(QLatin1String("the subject")), qPrintable(e.conflictQuestions.first()));
+    }
+
+    // A description (a meeting's agenda) a teammate changed while the user changed it too is
+    // shown beside the user's: the text chosen or merged is stored, and going back returns to the
+    // dialog with what the user typed, where cancelling stores nothing.
+    void aDescriptionChangedOnBothSidesIsChosenAsText_data()
+    {
+        QTest::addColumn<bool>("merges");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("merged") << true << "1. Budget\n2. Hiring\n3. Travel" << 1;
+        QTest::newRow("back to the dialog, then cancelled") << false << "1. Budget\n2. Hiring" << 2;
+    }
+    void aDescriptionChangedOnBothSidesIsChosenAsText()
+    {
+        QFETCH(bool, merges);
+        Editing e;
+        e.newMessage = QStringLiteral("1. Budget\n3. Travel");
+        e.whileOpen = [&] {
+            SchedulerEvent theirs = e.storage.event(e.single);
+            if (theirs.message.isEmpty()) {
+                theirs.message = QStringLiteral("1. Budget\n2. Hiring");
+                QVERIFY(e.storage.changeEvent(theirs));
+            }
+        };
+        QStringList shown;
+        e.editing.setDescriptionConflict([&](const QString &subject, const QString &theirs, const QString &yours) -> std::optional<QString> {
+            shown << subject << theirs << yours;
+            if (!merges) {
+                e.answer = false; // the user cancels the dialog they went back to
+                return std::nullopt;
+            }
+            return QStringLiteral("1. Budget\n2. Hiring\n3. Travel");
+        });
+        e.editing.openEvent(e.occurrenceOn(monday, "Budget"));
+        QCOMPARE(shown, QStringList({"Budget", "1. Budget\n2. Hiring", "1. Budget\n3. Travel"}));
+        QTEST(e.storage.event(e.single).message, "stored");
+        QTEST(e.dialogs, "dialogs");
+        QVERIFY(e.conflictQuestions.isEmpty());
     }
 
     void openingAnOccurrenceAsksOccurrenceOrSeries_data()
