@@ -18,7 +18,6 @@ constexpr int warningImage = 93;
 constexpr int retryMilliseconds = 1000;
 // How long the server may take to answer whether it is there.
 constexpr int askMilliseconds = 1000;
-constexpr int heartbeatMilliseconds = 15000;
 
 } // namespace
 
@@ -29,8 +28,6 @@ ServerWatch::ServerWatch(data::Connection &connection, db::MeetingQueries &queri
 {
     m_retry.setInterval(retryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, &ServerWatch::ask);
-    m_heartbeat.setInterval(heartbeatMilliseconds);
-    connect(&m_heartbeat, &QTimer::timeout, this, &ServerWatch::check);
     connect(&m_probe, &data::ServerProbe::answered, this, &ServerWatch::answered);
 }
 
@@ -41,7 +38,6 @@ void ServerWatch::start()
         return;
     // Found inside a failing statement, perhaps: the user is told once that statement is over.
     m_connection.setLostHandler([this] { QMetaObject::invokeMethod(this, &ServerWatch::goOffline, Qt::QueuedConnection); });
-    m_heartbeat.start();
 }
 
 void ServerWatch::check()
@@ -67,7 +63,6 @@ void ServerWatch::goOffline()
     qCWarning(lcServer).noquote() << "the database server does not answer:" << m_connection.target().displayName();
     if (m_alerts)
         m_alerts->show(m_text(QStringLiteral("msgWarning")), m_text(QStringLiteral("textServerLost")), warningImage);
-    m_heartbeat.stop();
     m_retry.start();
 }
 
@@ -85,15 +80,16 @@ void ServerWatch::answered(bool answers)
 
 void ServerWatch::comeBack()
 {
-    if (!m_connection.reconnect()) {
+    // A server that froze and thawed may have kept the connection; one found lost is made anew.
+    const bool kept = !m_connection.isLost() && m_connection.isAlive();
+    if (!kept && !m_connection.reconnect()) {
         qCInfo(lcServer).noquote() << "the server answers, but connecting failed:" << m_connection.lastError();
         return;
     }
     m_retry.stop();
     m_offline = false;
-    m_heartbeat.start();
     QString error;
-    if (!m_team.start(&error))
+    if (!kept && !m_team.start(&error))
         qCWarning(lcServer).noquote() << "teammates' changes are not heard:" << error;
     // What was typed meanwhile is stored first; a row its checks refuse stays as typed.
     for (data::Dataset *query : m_queries.all()) {

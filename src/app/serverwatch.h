@@ -25,9 +25,10 @@ namespace quorv::app {
 // the user is told once; what was typed stays where it is (the row being typed, the minutes);
 // every second a thread asks whether the server answers, and once it does the connection is made
 // again; then the team's changes are listened to again and every query is read anew, storing what
-// was pending first. Nothing here waits for the server on the window's thread: a server that
-// closed the connection is noticed at once, a frozen one by a failed statement or the look that
-// is taken every few seconds. A file database never goes away: on SQLite nothing is watched.
+// was pending first. Nothing here waits for a server that does not answer on the window's thread:
+// a server that closed the connection is noticed at once, a frozen one by the first statement
+// that waits for it (cut after about two seconds, see data::ServerAnswerWatch). A file database
+// never goes away: on SQLite nothing is watched.
 class ServerWatch : public QObject
 {
     Q_OBJECT
@@ -62,7 +63,6 @@ private:
     Texts m_text;
     data::ServerProbe m_probe;
     QTimer m_retry;
-    QTimer m_heartbeat;
     bool m_watching = false;
     bool m_offline = false;
 };
