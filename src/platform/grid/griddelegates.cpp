@@ -31,6 +31,13 @@ int columnOfField(const QAbstractItemModel *model, const QString &field)
 
 namespace {
 
+// Whether an editor is still open in its view: a view hides the editor it closes, and deletes it
+// only later, so a signal of the editor (a late choice from its list) can still come meanwhile.
+bool isOpenEditor(const QWidget *editor)
+{
+    return !editor->isHidden();
+}
+
 // The cell's background (selection, row colour) without its text.
 void paintBackground(QPainter *painter, const QStyleOptionViewItem &option)
 {
@@ -188,7 +195,10 @@ QWidget *LookupDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         }
     }
     auto *self = const_cast<LookupDelegate *>(this);
-    connect(box, &QComboBox::activated, self, [self, box] { Q_EMIT self->commitData(box); });
+    connect(box, &QComboBox::activated, self, [self, box] {
+        if (isOpenEditor(box))
+            Q_EMIT self->commitData(box);
+    });
     return box;
 }
 
@@ -309,6 +319,8 @@ bool SuggestionDelegate::eventFilter(QObject *watched, QEvent *event)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return QStyledItemDelegate::eventFilter(watched, event);
     auto *popup = static_cast<QAbstractItemView *>(watched);
+    if (!isOpenEditor(box))
+        return QStyledItemDelegate::eventFilter(watched, event);
     if (popup->currentIndex().isValid())
         box->setEditText(popup->currentIndex().data().toString());
     popup->hide();

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QRegularExpression>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -398,6 +400,29 @@ private Q_SLOTS:
         lookup.setModelData(box, m_grid->model(), cell(1, "vAmount"));
         QVERIFY(m_items->post());
         QCOMPARE(stored(QStringLiteral("SELECT AMOUNT FROM ITEM WHERE NAME = 'apple'")), pear);
+    }
+
+    // A choice that arrives after its editor closed ("Save all" closed it while the list was
+    // open) is not handed to the grid as an edit of a cell no longer being edited.
+    void aLateChoiceOfAClosedEditorIsDropped()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+        data::DatasetModel rows(m_items.get());
+        grid::LookupDelegate lookup(&rows, QStringLiteral("ID"), QStringLiteral("NAME"));
+        const QModelIndex amount = cell(1, "vAmount");
+        m_grid->setItemDelegateForColumn(amount.column(), &lookup);
+        m_grid->setCurrentIndex(amount);
+        m_grid->edit(amount);
+        QVERIFY(m_grid->isEditingCell());
+        QPointer<QComboBox> box = m_grid->viewport()->findChild<QComboBox *>();
+        QVERIFY(box);
+        box->setFocus();
+        QVERIFY(m_grid->commitOpenEditor());
+        QVERIFY(!m_grid->isEditingCell());
+        QVERIFY(box);
+        Q_EMIT box->activated(box->findText(QStringLiteral("pear")));
+        QVERIFY(cell(1, "vAmount").data(Qt::EditRole).toString() != stored(QStringLiteral("SELECT ID FROM ITEM WHERE NAME = 'pear'")));
+        m_grid->setItemDelegateForColumn(amount.column(), nullptr);
     }
 
     void datesKeepTheirDayAcrossTheYears_data()
