@@ -136,13 +136,23 @@ void frozen_server_save_all(benchmark::State &state)
             state.SkipWithError("the window did not open on the meeting");
             break;
         }
+        // Typed, as a user does: the editor's text changes where the cursor is.
         QTextEdit *minutes = window.elements().MOMEditor;
-        minutes->setPlainText(QStringLiteral("Budget approved"));
+        minutes->setFocus();
+        minutes->textCursor().insertText(QStringLiteral("Budget approved"));
         QAction *saveAll = window.commands().action(QStringLiteral("acSaveMeeting"));
+        if (!saveAll->isEnabled()) {
+            state.SkipWithError("the typed minutes are not pending");
+            break;
+        }
 
         proxy.freeze();
         QTimer::singleShot(0, saveAll, &QAction::trigger);
         unanswered = longestUnanswered(frozenMilliseconds);
+        if (!window.serverWatch()->isOffline()) {
+            state.SkipWithError("the window did not find the server frozen");
+            break;
+        }
         const auto thawed = Clock::now();
         std::optional<Clock::time_point> reconnected;
         QObject::connect(window.serverWatch(), &app::ServerWatch::reconnected, &window, [&] { reconnected = Clock::now(); });

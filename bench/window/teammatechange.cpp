@@ -225,7 +225,8 @@ void teammate_room_visible(benchmark::State &state)
         return;
     }
     double milliseconds = 0;
-    int round = 0;
+    // Each repetition is a call of its own: the count goes on across them, so every name is new.
+    static int round = 0;
     for (auto _ : state) {
         QCoreApplication::processEvents();
         const QString name = QStringLiteral("Renamed room %1").arg(round++);
