@@ -124,8 +124,13 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto *table = static_cast<QTableView *>(watched);
+            // A sorting restored meanwhile (a saved layout) is the user's: it stays.
+            const QHeaderView *header = table->horizontalHeader();
+            const bool restored = header->sortIndicatorSection() >= 0;
+            const int column = restored ? header->sortIndicatorSection() : m_column;
+            const Qt::SortOrder order = restored ? header->sortIndicatorOrder() : m_order;
             table->setSortingEnabled(true);
-            table->sortByColumn(m_column, m_order);
+            table->sortByColumn(column, order);
             deleteLater();
             table->removeEventFilter(this);
         }

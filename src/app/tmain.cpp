@@ -553,8 +553,10 @@ void Tmain::FormShow()
     m_elements.pcProtocol->setCurrentWidget(m_elements.pgParticipants);
     m_settings->restoreReportFilter();
     // A report left open at the last close opens at its top row, as when it is shown anew.
-    if (!m_elements.dpReportOnOrders->isHidden())
+    if (!m_elements.dpReportOnOrders->isHidden()) {
+        m_report->refreshIfStale();
         m_report->showTopRow();
+    }
 }
 
 void Tmain::closeEvent(QCloseEvent *event)

@@ -62,6 +62,11 @@ ReportController::ReportController(const ReportContext &context, QObject *parent
         connect(source, &data::Dataset::rowRefreshed, this, &ReportController::markStale);
     }
     connect(report, &data::Dataset::afterOpen, this, [this] { m_stale = false; });
+    // However the panel comes into view (its command, a restored layout, a tab of docked panels).
+    connect(m_context.dpReportOnOrders, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            refreshIfStale();
+    });
 }
 
 void ReportController::markStale()
@@ -78,9 +83,14 @@ void ReportController::markStale()
 
 void ReportController::refreshIfStale()
 {
+    data::Dataset *report = m_context.queries->dsetRepAssignments;
+    // Not read before it is first shown (start-up does not wait for it).
+    if (!report->isOpen()) {
+        report->open();
+        return;
+    }
     if (!m_stale)
         return;
-    data::Dataset *report = m_context.queries->dsetRepAssignments;
     const QVariant current = report->isEmpty() ? QVariant() : report->value(QStringLiteral("K"));
     report->reopen();
     if (current.isValid())
@@ -293,6 +303,7 @@ void ReportController::acExcelSaveRepExecute()
     const QString path = ReportExport::xlsPath(chosen);
     if (path != chosen && QFileInfo::exists(path) && !m_context.confirmOverwrite(path))
         return;
+    refreshIfStale();
 
     QString error;
     int cutCells = 0;

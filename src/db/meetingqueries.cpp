@@ -52,6 +52,13 @@ FieldDefs reportQueryFields()
 
 QString reportQuerySql()
 {
+    // The agenda and the minutes are no column of the report and by far the meeting's largest
+    // values (each of a meeting's assignments would carry its minutes again): they keep their
+    // places, empty.
+    const auto meetingColumn = [](const FieldDef &column) {
+        const bool unread = column.name == QLatin1String("MEET_DESCR") || column.name == QLatin1String("MEET_MOM");
+        return (unread ? QStringLiteral("NULL AS ") : QStringLiteral("m.")) + column.name;
+    };
     QStringList select;
     for (const FieldDef &column : columnsOf(QStringLiteral("ASSIGNMENT"))) {
         const bool clashes = column.name == QLatin1String("ID") || column.name == QLatin1String("FIO");
@@ -59,11 +66,11 @@ QString reportQuerySql()
     }
     select << QStringLiteral("p.FIO AS \"p.FIO\"") << QStringLiteral("m.ID AS \"m.ID\"");
     for (const FieldDef &column : meetingColumns(1, 8))
-        select << QStringLiteral("m.") + column.name;
+        select << meetingColumn(column);
     select << QStringLiteral("a.ID AS \"K\"") << QStringLiteral("a.ID AS \"AssignmentID\"")
            << QStringLiteral("CASE WHEN a.DONE = 0 THEN 'N' WHEN a.DONE = 1 THEN 'Y' END AS \"DN\"");
     for (const FieldDef &column : meetingColumns(9, 29))
-        select << QStringLiteral("m.") + column.name;
+        select << meetingColumn(column);
     return QStringLiteral("SELECT %1\nFROM ASSIGNMENT a, PARTICIPANT p, MEETING m\n"
                           "WHERE a.PARTICIPANT_ID = p.ID AND a.MEETING_ID = m.ID")
         .arg(select.join(QStringLiteral(", ")));
@@ -127,6 +134,8 @@ bool MeetingQueries::openAtStartup(QString *error)
 {
     QList<Dataset *> order = {adressList, dsetParticipants, dsetParticipantList, dsetCompanyList, JobList};
     order += m_all;
+    // The report joins every assignment with its meeting: it is read when it is first shown.
+    order.removeAll(dsetRepAssignments);
     for (Dataset *query : order) {
         if (!query->open()) {
             *error = QStringLiteral("%1: %2").arg(query->objectName(), query->lastError());

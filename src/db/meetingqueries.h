@@ -34,7 +34,8 @@ public:
     data::Dataset *byName(const QString &name) const;
 
     // The opening of start-up: the suggestion lists and the participants first, then every query in
-    // declaration order (an open one stays as it is). False with the failing query's message.
+    // declaration order (an open one stays as it is) but the report, which is read when it is
+    // first shown. False with the failing query's message.
     bool openAtStartup(QString *error);
 
     // Closes a detail query, sets its first parameter to the meeting and opens it again; false, and

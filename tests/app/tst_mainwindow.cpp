@@ -95,6 +95,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(window.startupError().isEmpty(), qPrintable(window.startupError()));
+        // The report is read when it is first shown.
+        QVERIFY(!window.queries()->dsetRepAssignments->isOpen());
+        window.commands().action(QStringLiteral("acShowRepAssignments"))->trigger();
         for (data::Dataset *query : window.queries()->all())
             QVERIFY2(query->isOpen(), qPrintable(query->objectName()));
     }

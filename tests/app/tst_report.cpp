@@ -30,6 +30,15 @@ struct ReportData : TwoMeetings
 {
     int staffingAssignment = 0;
 
+    // The window with the report on screen, as a user looks at it (it is read when first shown).
+    std::unique_ptr<app::Tmain> show()
+    {
+        auto window = TwoMeetings::show();
+        if (window)
+            window->commands().action(QStringLiteral("acShowRepAssignments"))->trigger();
+        return window;
+    }
+
     bool fill(const QVariant &budgetMinutes = {}, const QVariant &staffingMinutes = {})
     {
         if (!setUp(budgetMinutes, staffingMinutes))
@@ -412,10 +421,11 @@ private Q_SLOTS:
     {
         ReportData data;
         QVERIFY2(data.fill(), qPrintable(data.error));
-        auto window = data.show();
+        auto window = data.TwoMeetings::show(); // the report not shown yet
         QVERIFY(window);
         db::MeetingQueries &queries = *window->queries();
-        const int before = queries.dsetRepAssignments->recordCount();
+        QVERIFY(!queries.dsetRepAssignments->isOpen()); // read when first shown
+        const int before = 3; // the assignments the data holds
         QVERIFY(clickMeeting(*window, data.budget));
         data::Dataset *assignments = queries.dsetAssignments;
         QVERIFY(assignments->append());

@@ -33,6 +33,7 @@ private Q_SLOTS:
         m_fixture.tearDown();
     }
 
+    // Start-up opens every query but the report, which is read when it is first shown.
     void everyQueryOpensOnAnEmptyDatabase()
     {
         QCOMPARE(m_queries->all().size(), 12);
@@ -40,6 +41,8 @@ private Q_SLOTS:
         QVERIFY(m_queries->dsetParticipantFIO->parameter(1).isNull());
         QString error;
         QVERIFY2(m_queries->openAtStartup(&error), qPrintable(error));
+        QVERIFY(!m_queries->dsetRepAssignments->isOpen());
+        QVERIFY2(m_queries->dsetRepAssignments->open(), qPrintable(m_queries->dsetRepAssignments->lastError()));
         for (Dataset *query : m_queries->all()) {
             QVERIFY2(query->isOpen(), qPrintable(query->objectName()));
             QCOMPARE(query->recordCount(), 0);
@@ -110,6 +113,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY(m_queries->openAtStartup(&error));
+        QVERIFY(m_queries->dsetRepAssignments->open());
         QStringList names;
         for (const auto &field : m_queries->dsetRepAssignments->fields())
             names << field.name;
