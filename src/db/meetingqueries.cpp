@@ -55,7 +55,7 @@ QString reportQuerySql()
     // The agenda and the minutes are no column of the report and by far the meeting's largest
     // values (each of a meeting's assignments would carry its minutes again): they keep their
     // places, empty.
-    const auto meetingColumn = [](const FieldDef &column) {
+    const auto meetingColumn = [](const FieldDef &column) -> QString {
         const bool unread = column.name == QLatin1String("MEET_DESCR") || column.name == QLatin1String("MEET_MOM");
         return (unread ? QStringLiteral("NULL AS ") : QStringLiteral("m.")) + column.name;
     };
