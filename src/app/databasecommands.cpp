@@ -97,6 +97,11 @@ int copyDatabase(const SubcommandCall &call)
         call.err << from.lastError() << Qt::endl;
         return 1;
     }
+    // The same file by another name (a link, "./", another spelling of the folder) is the same.
+    if (destination->engine == data::Engine::Sqlite && !from.ownFileRefusal(destination->filePath).isEmpty()) {
+        call.err << i18n::text(QStringLiteral("dbCopySameDatabase")) << Qt::endl;
+        return 1;
+    }
     // A target that is some other program's database is refused before anything is written to it.
     QString refusal;
     if (!db::mayWriteSchemaInto(*destination, &refusal)) {

@@ -261,6 +261,10 @@ private:
 bool ReportExport::write(const data::Dataset &report, const QList<ReportColumn> &columns, const QList<int> &rows,
                          const QString &path, QString *error, const Progress &progress, int *cutCells)
 {
+    if (const QString refusal = report.connection().ownFileRefusal(path); !refusal.isEmpty()) {
+        *error = refusal;
+        return false;
+    }
     QList<int> fields;
     for (const ReportColumn &column : columns) {
         const int field = report.fieldIndex(column.field);
@@ -292,6 +296,10 @@ bool ReportExport::write(const data::Dataset &report, const QList<ReportColumn> 
 bool ReportExport::writeFromDatabase(data::Connection &connection, const QList<ReportColumn> &columns, const QString &path,
                                      QString *error, const Progress &progress, int *cutCells, int *rowCount)
 {
+    if (const QString refusal = connection.ownFileRefusal(path); !refusal.isEmpty()) {
+        *error = refusal;
+        return false;
+    }
     ReportColumnsQuery query;
     if (!reportColumnsQuery(columns, &query, error))
         return false;

@@ -1,5 +1,7 @@
 #include "exporttowordtemplate.h"
 
+#include "platform/data/connection.h"
+
 #include "minutescontent.h"
 #include "minutespdf.h"
 #include "minutesrecord.h"
@@ -27,6 +29,10 @@ bool fail(QString *error, const QString &message)
 bool ExportToWordTemplate(data::Connection &connection, const QVariant &meetingId, const QString &targetFile,
                           const MinutesExportOptions &options, QString *error)
 {
+    if (const QString refusal = connection.ownFileRefusal(targetFile); !refusal.isEmpty()) {
+        *error = refusal;
+        return false;
+    }
     const QString language = options.language;
     const QString messages = i18n::MessageCatalogue::isLanguage(language) ? language : QStringLiteral("EN");
     auto progress = [&](const char *entry) {

@@ -28,6 +28,10 @@ QString calendarProductId()
 std::optional<ExportResult> exportCalendar(data::Connection &connection, const QString &path, const ExchangeProgress &progress,
                                   QString *error)
 {
+    if (const QString refusal = connection.ownFileRefusal(path); !refusal.isEmpty()) {
+        *error = refusal;
+        return std::nullopt;
+    }
     RoomDirectory rooms(connection);
     if (!rooms.load(error))
         return std::nullopt;

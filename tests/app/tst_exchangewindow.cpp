@@ -205,6 +205,26 @@ private Q_SLOTS:
         QCOMPARE(alerts.size(), 1);
         QVERIFY2(alerts.first().startsWith(QStringLiteral("msgSaveError: ")), qPrintable(alerts.first()));
     }
+
+    // Chosen in the dialog, the open database itself is refused in words and left as it was: the
+    // window goes on with its data.
+    void exportingOntoTheOpenDatabaseIsRefused()
+    {
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files are SQLite's");
+        m_chosen = m_window->connection().target().filePath;
+        QFile database(m_chosen);
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        const QByteArray before = database.readAll();
+        database.close();
+        m_exchange->acCalendarExportExecute();
+        const QStringList alerts = alertTexts(*m_window);
+        QCOMPARE(alerts.size(), 1);
+        QVERIFY2(alerts.first().contains(QLatin1String("open database")), qPrintable(alerts.first()));
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        QCOMPARE(database.readAll(), before);
+        QCOMPARE(meetingsStored(), 2);
+    }
 };
 
 QTEST_MAIN(ExchangeWindowTest)

@@ -336,6 +336,44 @@ private Q_SLOTS:
         QCOMPARE(digest(path), before);
     }
 
+    // No output lands on the database it is made from: not on the file itself (by any name: a
+    // link, "./"), not on its companion files, and db copy not onto its own source.
+    void outputsNeverOverwriteTheDatabase_data()
+    {
+        QTest::addColumn<QStringList>("command"); // "DB" stands for the database's path
+        QTest::newRow("export-ics onto it") << QStringList{"export-ics", "DB"};
+        QTest::newRow("export-ics onto its -wal") << QStringList{"export-ics", "DB-wal"};
+        QTest::newRow("report-xls onto a link to it") << QStringList{"report-xls", "link.xls"};
+        QTest::newRow("minutes onto it by another path") << QStringList{"minutes", "1", "./DB"};
+        QTest::newRow("minutes onto its -journal") << QStringList{"minutes", "1", "DB-journal"};
+        QTest::newRow("db copy onto a link to it") << QStringList{"db", "copy", "--to", "link.xls"};
+    }
+    void outputsNeverOverwriteTheDatabase()
+    {
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files are SQLite's");
+        QFETCH(QStringList, command);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Quorv.db"));
+        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
+        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}).exitCode == 0);
+        QVERIFY(QFile::link(path, folder.filePath(QStringLiteral("link.xls"))));
+        const QByteArray before = digest(path);
+        for (QString &argument : command) {
+            if (argument.startsWith(QLatin1String("./")))
+                argument = folder.path() + QStringLiteral("/./") + argument.mid(2).replace(QLatin1String("DB"), QStringLiteral("Quorv.db"));
+            else if (argument.contains(QLatin1Char('.')) || argument.startsWith(QLatin1String("DB")))
+                argument = folder.filePath(QString(argument).replace(QLatin1String("DB"), QStringLiteral("Quorv.db")));
+        }
+        const Run run = runQuorv(QStringList{QStringLiteral("--database"), path} + command);
+        QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+        QVERIFY2(run.err.contains(QLatin1String("open database")) || run.err.contains(QLatin1String("same database")),
+                 qPrintable(run.err));
+        QCOMPARE(digest(path), before);
+        const Run check = runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("check")});
+        QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
+    }
+
     void aFullDiskIsNamed_data()
     {
         QTest::addColumn<QStringList>("command");

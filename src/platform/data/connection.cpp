@@ -20,6 +20,7 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace quorv::data {
 
@@ -391,6 +392,33 @@ sqlite3 *Connection::sqliteHandle() const
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+QString Connection::ownFileRefusal(const QString &path) const
+{
+    if (m_target.engine != Engine::Sqlite || path.isEmpty() || m_target.filePath.isEmpty())
+        return {};
+    // The name as the file system resolves it: the folder's real path and the file's own name.
+    const auto resolved = [](const QString &name) -> QString {
+        const QFileInfo info(name);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    };
+    struct stat wanted {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &wanted) == 0;
+    const QString wantedName = resolved(path);
+    const QString database = QFileInfo(m_target.filePath).absoluteFilePath();
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString own = database + QLatin1String(suffix);
+        struct stat found {};
+        const bool same = (exists && ::stat(QFile::encodeName(own).constData(), &found) == 0
+                           && found.st_dev == wanted.st_dev && found.st_ino == wanted.st_ino)
+                          || resolved(own) == wantedName;
+        if (same)
+            return strings::text(QStringLiteral("dataOutputIsDatabase"))
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(database));
+    }
+    return {};
 }
 
 bool Connection::exec(const QString &sql, const QVariantList &parameters)

@@ -50,6 +50,11 @@ public:
     // How long SQLite waits for another program's lock before it gives up.
     void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
 
+    // Why a file must not be written at path: it is this SQLite database or one of its companion
+    // files (-wal, -shm, -journal), found by identity (device and inode) where they exist and by
+    // name where they do not; empty when it may be written. A PostgreSQL database has no file here.
+    QString ownFileRefusal(const QString &path) const;
+
     // Runs one statement with positional parameters; false with lastError() on failure.
     bool exec(const QString &sql, const QVariantList &parameters = {});
     // The first column of the first row, or an invalid value (with lastError()) on failure.
