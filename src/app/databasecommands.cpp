@@ -10,6 +10,16 @@
 
 #include <QTextStream>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace quorv::app {
 
 namespace {
@@ -92,8 +102,9 @@ int copyDatabase(const SubcommandCall &call)
         call.err << i18n::text(QStringLiteral("dbCopySameDatabase")) << Qt::endl;
         return 1;
     }
+    // The source is only read: not a byte of it changes, whatever it holds.
     Connection from;
-    if (!from.open(*source, Connection::OpenMode::ExistingOnly)) {
+    if (!from.open(*source, Connection::OpenMode::ReadOnly)) {
         call.err << from.lastError() << Qt::endl;
         return 1;
     }
@@ -108,9 +119,25 @@ int copyDatabase(const SubcommandCall &call)
         call.err << refusal << Qt::endl;
         return 1;
     }
+    // A new SQLite target is written under a name of its own beside it and takes its name only
+    // when complete: a refused, failed or killed copy leaves no target behind. A PostgreSQL
+    // target is written in one transaction.
+    data::ConnectionTarget writing = *destination;
+    const bool renameWhenDone = destination->engine == data::Engine::Sqlite && !QFileInfo::exists(destination->filePath);
+    if (renameWhenDone) {
+        const QFileInfo final(destination->filePath);
+        writing.filePath = final.absoluteDir().filePath(
+            QStringLiteral(".%1.copying-%2").arg(final.fileName()).arg(QCoreApplication::applicationPid()));
+    }
+    const auto removeUnfinished = [&] {
+        if (renameWhenDone)
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(writing.filePath + QLatin1String(suffix));
+    };
     Connection to;
-    if (!to.open(*destination, Connection::OpenMode::CreateIfMissing)) {
+    if (!to.open(writing, Connection::OpenMode::CreateIfMissing)) {
         call.err << to.lastError() << Qt::endl;
+        removeUnfinished();
         return 1;
     }
     // Each table keeps one line, in a log too; the rows in between only show on a terminal.
@@ -127,7 +154,23 @@ int copyDatabase(const SubcommandCall &call)
     QString error;
     if (!db::copyDatabase(from, to, progress, &error)) {
         call.err << error << Qt::endl;
+        to.close();
+        removeUnfinished();
         return 1;
+    }
+    if (renameWhenDone) {
+        to.close(); // its write-ahead log goes into the file first
+        // rename() does not replace a target that appeared meanwhile: link and unlink do not.
+        const QByteArray from8 = QFile::encodeName(writing.filePath);
+        const QByteArray to8 = QFile::encodeName(destination->filePath);
+        if (::link(from8.constData(), to8.constData()) != 0) {
+            call.err << i18n::text(QStringLiteral("dbCopyCannotFinish"))
+                            .arg(destination->displayName(), QString::fromLocal8Bit(std::strerror(errno)))
+                     << Qt::endl;
+            removeUnfinished();
+            return 1;
+        }
+        removeUnfinished();
     }
     call.out
         << i18n::text(QStringLiteral("dbCopiedRows")).arg(copied).arg(source->displayName(), destination->displayName())

@@ -374,6 +374,42 @@ private Q_SLOTS:
         QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
     }
 
+    // db copy only reads its source: another program's file or an empty one is refused as it
+    // is, and a refused copy leaves no target, not even an empty database.
+    void copyLeavesItsSourceAloneAndNoHalfTarget_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("another program's file") << false;
+        QTest::newRow("an empty file") << true;
+    }
+    void copyLeavesItsSourceAloneAndNoHalfTarget()
+    {
+        if (test::testEngine() != data::Engine::Sqlite)
+            QSKIP("files are SQLite's");
+        QFETCH(bool, empty);
+        QTemporaryDir folder;
+        const QString source = folder.filePath(QStringLiteral("orders.db"));
+        if (empty) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            data::Connection other;
+            QVERIFY(other.open(data::ConnectionTarget::sqliteFile(source), data::Connection::OpenMode::CreateIfMissing));
+            QVERIFY(other.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            QVERIFY(other.exec(QStringLiteral("CREATE TABLE orders (id integer)")));
+        }
+        const QByteArray before = digest(source);
+        const QString target = folder.filePath(QStringLiteral("copy.db"));
+        const Run run = runQuorv({QStringLiteral("--database"), source, QStringLiteral("db"), QStringLiteral("copy"),
+                                  QStringLiteral("--to"), target});
+        QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+        QCOMPARE(digest(source), before);
+        QCOMPARE(QFileInfo(source).size(), empty ? 0 : QFileInfo(source).size());
+        QVERIFY(!QFile::exists(source + QStringLiteral("-wal")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("orders.db")});
+        QVERIFY(!QFile::exists(target));
+    }
+
     void aFullDiskIsNamed_data()
     {
         QTest::addColumn<QStringList>("command");
