@@ -161,6 +161,9 @@ bool Connection::openSqlite(OpenMode mode)
     } else {
         if (info.isDir())
             return fail(strings::text(QStringLiteral("dataPathIsFolder")).arg(shown));
+        // A pipe or a device would be read for ever: only a regular file is a database.
+        if (!info.isFile())
+            return fail(strings::text(QStringLiteral("dataNotRegularFile")).arg(shown));
         if (const QString problem = headerProblem(path, shown); !problem.isEmpty())
             return fail(problem);
         if (!info.isWritable() && !readOnly)

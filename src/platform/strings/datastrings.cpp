@@ -25,6 +25,7 @@ constexpr DefaultText dataDefaults[] = {
     {"dataCannotConnect", "Cannot connect to the PostgreSQL database %1: %2"},
     {"dataCannotUseServer", "Cannot use the PostgreSQL database %1: %2"},
     {"dataServerNotAnswering", "The PostgreSQL server of %1 stopped answering: no reply for %2 s, and it accepts no new connection either. Quorv closed the connection; what the server did not confirm was not stored."},
+    {"dataNotRegularFile", "\"%1\" is not a database file but a pipe, a device or another special file: Quorv opens only ordinary files."},
     {"dataOutputIsDatabase", "\"%1\" is the open database %2 or one of its files: nothing was written over it. Choose another file."},
     {"dataMayOnlyRead", "You may only read the database %1: the server refused to store the change."},
     {"dataServerUnreachable", "The PostgreSQL server of %1 cannot be reached (%2); nothing was stored."},

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <future>
 #include <thread>
@@ -172,6 +173,30 @@ private Q_SLOTS:
         connection.close();
         QCOMPARE(digest(path), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("other.db")});
+    }
+
+    // A pipe or a device named as the database is refused at once, in every mode, instead of
+    // being read for ever.
+    void specialFilesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << QStringLiteral("fifo");
+        QTest::newRow("a device") << QStringLiteral("device");
+    }
+    void specialFilesAreRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        QString path = QStringLiteral("/dev/null");
+        if (kind == QLatin1String("fifo")) {
+            path = folder.filePath(QStringLiteral("Quorv.db"));
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        }
+        for (auto mode : {Connection::OpenMode::ExistingOnly, Connection::OpenMode::CreateIfMissing, Connection::OpenMode::ReadOnly}) {
+            Connection connection;
+            QVERIFY(!connection.open(ConnectionTarget::sqliteFile(path), mode));
+            QVERIFY2(connection.lastError().contains(QLatin1String("special file")), qPrintable(connection.lastError()));
+        }
     }
 
     void missingFileIsNotCreatedUnlessAsked()
