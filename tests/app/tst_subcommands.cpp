@@ -38,6 +38,14 @@ bool useRollbackJournal(const QString &path)
     return switched;
 }
 
+// A database made by db init and filled by importing the sample calendar.
+bool makeSampleDatabase(const QString &path)
+{
+    return test::runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0
+           && test::runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)})
+                      .exitCode == 0;
+}
+
 } // namespace
 
 // The program's subcommands as an administrator runs them: output, exit codes and what they leave behind.
@@ -323,8 +331,7 @@ private Q_SLOTS:
         QFETCH(QStringList, command);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Quorv.db"));
-        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
-        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}).exitCode == 0);
+        QVERIFY(makeSampleDatabase(path));
         // As a copy made elsewhere may be: in rollback-journal mode, which a writer would switch.
         QVERIFY(useRollbackJournal(path));
         const QByteArray before = digest(path);
@@ -355,8 +362,7 @@ private Q_SLOTS:
         QFETCH(QStringList, command);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Quorv.db"));
-        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
-        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}).exitCode == 0);
+        QVERIFY(makeSampleDatabase(path));
         QVERIFY(QFile::link(path, folder.filePath(QStringLiteral("link.xls"))));
         const QByteArray before = digest(path);
         for (QString &argument : command) {
@@ -427,8 +433,7 @@ private Q_SLOTS:
         QFETCH(QStringList, command);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Quorv.db"));
-        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("db"), QStringLiteral("init")}).exitCode == 0);
-        QVERIFY(runQuorv({QStringLiteral("--database"), path, QStringLiteral("import-ics"), QStringLiteral(QUORV_ICS_SAMPLE)}).exitCode == 0);
+        QVERIFY(makeSampleDatabase(path));
         QVERIFY(useRollbackJournal(path)); // reading it then writes nothing beside it
         const QString output = folder.filePath(command.last());
         command.last() = output;
