@@ -42,12 +42,10 @@ void ServerWatch::start()
 
 void ServerWatch::check()
 {
-    if (m_offline || !m_watching)
-        return;
-    if (m_connection.isLost())
+    // A statement that failed on a connection still standing was answered: the server is there.
+    // A frozen one is cut by the connection's own watch, which leaves it lost.
+    if (!m_offline && m_watching && m_connection.isLost())
         goOffline();
-    else
-        ask();
 }
 
 void ServerWatch::ask()
@@ -68,28 +66,20 @@ void ServerWatch::goOffline()
 
 void ServerWatch::answered(bool answers)
 {
-    if (!m_offline) {
-        // A connection that still stands and a server that does not answer: it froze.
-        if (!answers)
-            goOffline();
-        return;
-    }
-    if (answers)
+    if (m_offline && answers)
         comeBack();
 }
 
 void ServerWatch::comeBack()
 {
-    // A server that froze and thawed may have kept the connection; one found lost is made anew.
-    const bool kept = !m_connection.isLost() && m_connection.isAlive();
-    if (!kept && !m_connection.reconnect()) {
+    if (!m_connection.reconnect()) {
         qCInfo(lcServer).noquote() << "the server answers, but connecting failed:" << m_connection.lastError();
         return;
     }
     m_retry.stop();
     m_offline = false;
     QString error;
-    if (!kept && !m_team.start(&error))
+    if (!m_team.start(&error))
         qCWarning(lcServer).noquote() << "teammates' changes are not heard:" << error;
     // What was typed meanwhile is stored first; a row its checks refuse stays as typed.
     for (data::Dataset *query : m_queries.all()) {

@@ -41,7 +41,7 @@ public:
 
     // Starts the watch once connected.
     void start();
-    // After a failed database operation: is the server still there? Never waits for the answer.
+    // After a failed database operation: was the connection lost with it? Asks nothing of the server.
     void check();
     bool isOffline() const { return m_offline; }
     // How often, while away, the server is asked whether it answers again.
